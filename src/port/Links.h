@@ -1,0 +1,30 @@
+#pragma once
+
+#include "port/PortIo.h"
+
+#include <memory>
+#include <string>
+
+namespace qlm {
+
+// Which link carries the codes to the board; chosen in the settings file's [LINK] section.
+enum class LinkKind { Simulated, DirectIo, DevPort };
+
+struct LinkConfig {
+    LinkKind kind = LinkKind::Simulated;
+    std::string device = "/dev/port"; // for DevPort
+};
+
+// Parses the [LINK] TYPE value: "simulated", "direct" or "devport", letter case ignored.
+// Anything else gives nullopt-like false and leaves kind as it was.
+bool parseLinkKind(const std::string& text, LinkKind& kind);
+
+// Opens a real link. On failure returns nullptr and puts into error a sentence naming the link and the
+// system's reason (no permission, no such device, kernel lockdown, not an x86 machine).
+std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& error);
+
+// Drops every capability of the process (effective, permitted, inheritable), once the port is open.
+// Returns false with a reason when the kernel refuses.
+bool dropAllCapabilities(std::string& error);
+
+} // namespace qlm

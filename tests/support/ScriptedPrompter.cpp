@@ -1,0 +1,30 @@
+#include "support/ScriptedPrompter.h"
+
+namespace qlm::test {
+
+Answer ScriptedPrompter::message(std::string_view text, Buttons buttons, std::string_view title) {
+    shown.push_back({std::string(text), buttons, std::string(title)});
+    if (answers.empty())
+        return Answer::Ok;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<std::string> ScriptedPrompter::openFile(const FileDialogRequest& request) {
+    dialogs.push_back(request);
+    if (files.empty())
+        return std::nullopt;
+    auto f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::vector<std::string> ScriptedPrompter::texts() const {
+    std::vector<std::string> out;
+    for (const auto& s : shown)
+        out.push_back(s.text);
+    return out;
+}
+
+} // namespace qlm::test
