@@ -1,0 +1,160 @@
+#include "cycle/MainCycle.h"
+
+#include "core/ControllerState.h"
+#include "core/Entry.h"
+#include "core/FrontPanel.h"
+#include "core/ProgramEnd.h"
+#include "core/Prompter.h"
+#include "core/TextNumber.h"
+#include "core/Tuner.h"
+#include "cycle/Scanner.h"
+#include "cycle/Split.h"
+#include "freqdb/Database.h"
+#include "freqdb/FreqTable.h"
+#include "port/PortIo.h"
+#include "port/PortLink.h"
+
+namespace qlm {
+
+namespace {
+
+class TickGuard {
+public:
+    explicit TickGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TickGuard() { flag_ = false; }
+    TickGuard(const TickGuard&) = delete;
+    TickGuard& operator=(const TickGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+bool MainCycle::tick() {
+    if (inTick_ || p_.programEnd.requested())
+        return false;
+    TickGuard guard(inTick_);
+    run();
+    return true;
+}
+
+void MainCycle::run() {
+    if (p_.panel.Text1.get() == "QLM")
+        openTableAtStart();
+
+    std::int16_t status = 0;
+    if (!pollAndSwitch(status))
+        return;
+    takeKeypadEntry();
+    retuneBank();
+    keepLockoutsValid();
+    p_.panel.SplitSTAT.set(p_.panel.OPTIONsplit2.get() ? "ACTIVE" : "DISABLED");
+    refreshStatusLine();
+    refreshSourceFields();
+
+    const ControllerState& s = p_.state;
+    if (s.ScanOn == 1 || s.SeekOn == 1 || s.MemoScanOn == 1)
+        p_.scanner.step(status);
+}
+
+void MainCycle::openTableAtStart() {
+    p_.database.LoadDataBase();
+    if (p_.state.DataBaseBad == -1) {
+        p_.prompter.message(Database::notValidMessage(p_.panel.CD1FileName.get()));
+        p_.database.ChooseDataBase();
+    }
+    p_.table.FindFirstByCode(p_.state.CurCode);
+    p_.tuner.SendCode();
+}
+
+bool MainCycle::pollAndSwitch(std::int16_t& status) {
+    status = p_.port.PollStatus();
+    if (status == kStatusNoBoard) {
+        if (p_.prompter.message("QLM Can not find Hardware!", Buttons::RetryCancel) == Answer::Cancel)
+            p_.programEnd.request();
+        return false;
+    }
+    p_.split.follow(status);
+    return true;
+}
+
+void MainCycle::takeKeypadEntry() {
+    ControllerState& s = p_.state;
+    if (s.PendingRX.empty())
+        return;
+    // One or two characters are a CB channel, anything longer a frequency tag.
+    std::size_t characters = 0;
+    for (unsigned char c : s.PendingRX)
+        characters += (c & 0xC0) != 0x80;
+    if (characters <= 2) {
+        p_.panel.Text2.set(s.PendingRX);
+        p_.entry.CBchannel();
+    } else {
+        p_.panel.Text1.set(s.PendingRX);
+        p_.entry.RXfreq();
+    }
+    p_.panel.check1.set(false);
+    s.PendingRX.clear();
+}
+
+void MainCycle::retuneBank() {
+    ControllerState& s = p_.state;
+    if (s.GroupLoaded != 1)
+        return;
+    p_.panel.check1.set(true);
+    s.GroupLoaded = 0;
+    p_.panel.Text1.set(s.BankFreq[static_cast<std::size_t>(s.BankChannel)]);
+    p_.entry.RXfreq();
+    p_.panel.GroupChannel.set(plainNumberText(s.BankChannel));
+}
+
+void MainCycle::keepLockoutsValid() {
+    FrontPanel& panel = p_.panel;
+    if (!panel.check1.checked() && panel.check3.checked())
+        panel.check3.set(false);
+    if (p_.state.MemoScanOn == 1 && panel.check3.checked()) {
+        p_.prompter.message("Can not use Lockouts while 'MEMO-SCAN' is activated");
+        panel.check3.set(false);
+    }
+}
+
+void MainCycle::refreshStatusLine() {
+    const ControllerState& s = p_.state;
+    TextField& line = p_.panel.Text12;
+    if (s.ScanOn == 1 && s.MemoScanOn == 0)
+        line.set("SCAN");
+    if (s.SeekOn == 1 && s.MemoScanOn == 0)
+        line.set("SEEK");
+    if (s.MemoScanOn == 1 && s.PresetShown > 0)
+        line.set("MEMO-SCAN");
+    if (s.MemoScanOn == 0 && s.ScanOn == 0 && s.SeekOn == 0)
+        line.set(p_.panel.TransmitBTN.get() == Split::kReceiving ? "" : "SPLIT TX/RX");
+}
+
+void MainCycle::refreshSourceFields() {
+    const ControllerState& s = p_.state;
+    FrontPanel& panel = p_.panel;
+    if (s.PresetShown > 0)
+        panel.Text9.set(s.PresetShown == 10 ? std::string("PRIORITY") : "MEMO #" + signedNumberText(s.PresetShown));
+    static const std::string kNotLoaded = "NOT LOADED";
+    panel.Text10.set(s.BankName.empty() ? kNotLoaded : s.BankName);
+    if (!s.BankName.empty() && panel.check1.checked()) {
+        const double mark = numericValue(s.BankLock[static_cast<std::size_t>(s.BankChannel)]);
+        if (mark == 1)
+            panel.Text14.set("LOCKED");
+        else if (mark == 0)
+            panel.Text14.set("UN-LOCKED");
+    }
+    if (!panel.check1.checked())
+        panel.Text14.set("");
+    if (s.PresetShown == 0 && s.MemoScanOn == 0) {
+        // Both sides are lvalues, so the idle tick copies nothing unless the text changes.
+        const std::string& source = panel.check1.checked() ? s.BankName : panel.CD1FileName.get();
+        panel.Text9.set(source);
+    }
+    if (s.MemoScanOn == 1 && s.PresetShown == 0)
+        panel.Text9.set("MEMO #" + signedNumberText(s.MemoIndex));
+}
+
+} // namespace qlm

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qlm {
+
+struct ControllerState;
+struct FrontPanel;
+class FreqTable;
+class PortLink;
+class Prompter;
+class Database;
+class Tuner;
+class Entry;
+class Split;
+class Scanner;
+class ProgramEnd;
+
+// One tick of the 1 ms timer: everything that happens without a click.
+class MainCycle {
+public:
+    struct Parts {
+        ControllerState& state;
+        FrontPanel& panel;
+        FreqTable& table;
+        PortLink& port;
+        Prompter& prompter;
+        Database& database;
+        Tuner& tuner;
+        Entry& entry;
+        Split& split;
+        Scanner& scanner;
+        ProgramEnd& programEnd;
+    };
+
+    explicit MainCycle(const Parts& parts) : p_(parts) {}
+
+    // Runs one tick, unless a tick is still in progress: a message box opened inside a tick runs a nested
+    // event loop, whose timer events must not start another. Returns false when it did not run.
+    bool tick();
+
+private:
+    void run();
+    void openTableAtStart();
+    bool pollAndSwitch(std::int16_t& status); // false: the tick ends
+    void takeKeypadEntry();
+    void retuneBank();
+    void keepLockoutsValid();
+    void refreshStatusLine();
+    void refreshSourceFields();
+
+    Parts p_;
+    bool inTick_ = false;
+};
+
+} // namespace qlm

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace qlm {
+
+struct ControllerState;
+struct FrontPanel;
+class SettingsFile;
+class Prompter;
+class Entry;
+
+// The loaded bank: its 100 slots in the bank list Combo1 and in BankFreq, loaded from and saved to the
+// settings section that BankName names; picking a slot tunes it; the Use BANK switch hands bank mode to
+// the main cycle.
+class BankStore {
+public:
+    BankStore(ControllerState& state, FrontPanel& panel, SettingsFile& settings, Prompter& prompter, Entry& entry);
+
+    void comboGROUP();
+    // Returns false, having told the operator, when the file could not be written; the caller's reload then
+    // shows what the file holds, so list and file never disagree silently.
+    bool comboGROUPsave();
+
+private:
+    void onSelect();
+    void onUseBankClick();
+
+    ControllerState& state_;
+    FrontPanel& panel_;
+    SettingsFile& settings_;
+    Prompter& prompter_;
+    Entry& entry_;
+};
+
+} // namespace qlm

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/ControllerState.h"
+#include "core/Entry.h"
+#include "core/FrontPanel.h"
+#include "core/ProgramEnd.h"
+#include "core/Tuner.h"
+#include "cycle/MainCycle.h"
+#include "cycle/Scanner.h"
+#include "cycle/Split.h"
+#include "freqdb/Database.h"
+#include "freqdb/FreqTable.h"
+#include "keypad/Keypad.h"
+#include "memory/BankStore.h"
+#include "memory/Presets.h"
+#include "port/PortLink.h"
+#include "shell/Startup.h"
+
+namespace qlm {
+
+class PortIo;
+class SettingsFile;
+class Prompter;
+class Clock;
+
+// The program's behaviour in one place: the window talks to the board, the table and the settings only
+// through this object, and mirrors its front panel.
+class Controller {
+public:
+    Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, Clock& clock);
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    ControllerState state;
+    FrontPanel panel;
+    ProgramEnd programEnd;
+
+    FreqTable table;
+    PortLink port;
+    Tuner tuner;
+    Database database;
+    Entry entry;
+    BankStore bank;
+    Presets presets;
+    Keypad keypad;
+    Scanner scanner;
+    Split split;
+    MainCycle cycle;
+    Startup startup;
+};
+
+} // namespace qlm
