@@ -1,0 +1,69 @@
+#include "port/Links.h"
+
+#include "port/DevPort.h"
+#include "port/DirectIoPort.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <sys/capability.h>
+#include <sys/prctl.h>
+#include <system_error>
+
+namespace qlm {
+
+bool parseLinkKind(const std::string& text, LinkKind& kind) {
+    constexpr const char* kBlanks = " \t\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
+    std::string word = first == std::string::npos
+                           ? std::string()
+                           : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (word == "simulated")
+        kind = LinkKind::Simulated;
+    else if (word == "direct")
+        kind = LinkKind::DirectIo;
+    else if (word == "devport")
+        kind = LinkKind::DevPort;
+    else
+        return false;
+    return true;
+}
+
+std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& error) {
+    switch (config.kind) {
+    case LinkKind::DirectIo:
+        return DirectIoPort::open(error);
+    case LinkKind::DevPort:
+        return DevPort::open(config.device, error);
+    case LinkKind::Simulated:
+        break;
+    }
+    error = "The simulated board is not a real link and has no port to open.";
+    return nullptr;
+}
+
+bool dropAllCapabilities(std::string& error) {
+    cap_t none = cap_init();
+    if (!none) {
+        error = "Cannot drop the program's capabilities: " + std::system_category().message(errno) + ".";
+        return false;
+    }
+    const bool dropped = cap_set_proc(none) == 0;
+    const int reason = errno;
+    cap_free(none);
+    if (!dropped) {
+        error = "Cannot drop the program's capabilities: " + std::system_category().message(reason) + ".";
+        return false;
+    }
+    // Emptying the permitted set already empties the ambient one; clear it anyway rather than rely on that.
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0) {
+        error =
+            "Cannot clear the program's ambient capabilities: " + std::system_category().message(errno) + ".";
+        return false;
+    }
+    return true;
+}
+
+} // namespace qlm
