@@ -9,12 +9,15 @@
 #include "cycle/Scanner.h"
 #include "cycle/Split.h"
 #include "freqdb/Database.h"
+#include "freqdb/DatabasePanel.h"
 #include "freqdb/FreqTable.h"
 #include "keypad/Keypad.h"
 #include "memory/BankStore.h"
 #include "memory/Presets.h"
 #include "port/PortLink.h"
+#include "port/PortSettings.h"
 #include "shell/Startup.h"
+#include "shell/ViewState.h"
 
 namespace qlm {
 
@@ -37,8 +40,10 @@ public:
 
     FreqTable table;
     PortLink port;
+    PortSettings portSettings;
     Tuner tuner;
     Database database;
+    DatabasePanel databasePanel;
     Entry entry;
     BankStore bank;
     Presets presets;
@@ -47,6 +52,7 @@ public:
     Split split;
     MainCycle cycle;
     Startup startup;
+    ViewState view;
 };
 
 } // namespace qlm

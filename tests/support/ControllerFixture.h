@@ -4,6 +4,7 @@
 #include "shell/Controller.h"
 #include "shell/SettingsFile.h"
 #include "support/FakeClock.h"
+#include "support/RecordingPort.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
@@ -21,10 +22,11 @@ class ControllerFixture : public ::testing::Test {
 protected:
     TempDir dir;
     SimulatedBoard board;
+    RecordingPort port{board};
     SettingsFile settings{dir.file("QLM4.INI")};
     ScriptedPrompter prompter;
     FakeClock clock;
-    Controller c{board, settings, prompter, clock};
+    Controller c{port, settings, prompter, clock};
 
     ControllerFixture();
 
