@@ -1,0 +1,63 @@
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace qlm::ui {
+
+namespace {
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+} // namespace
+
+Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_view title) {
+    if (beforeShow_)
+        beforeShow_();
+    QMessageBox box(parent_);
+    box.setWindowTitle(qs(title));
+    box.setText(qs(text));
+    box.setIcon(buttons == Buttons::RetryCancel ? QMessageBox::Warning : QMessageBox::NoIcon);
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    default:
+        return Answer::Ok;
+    }
+}
+
+std::optional<std::string> QtPrompter::openFile(const FileDialogRequest& request) {
+    if (beforeShow_)
+        beforeShow_();
+    // "Description (*.ext)|*.ext" becomes Qt's "Description (*.ext)".
+    const QString filter = qs(request.filter).section('|', 0, 0);
+    QString folder = qs(defaultFolder_);
+    if (!request.currentFile.empty())
+        folder = QFileInfo(qs(request.currentFile)).absolutePath();
+    QFileDialog dialog(parent_, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile); // any name is accepted, existing or not
+    dialog.setDefaultSuffix(qs(request.defaultExtension));
+    if (!request.currentFile.empty())
+        dialog.selectFile(qs(request.currentFile));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void QtPrompter::beep() { QApplication::beep(); }
+
+} // namespace qlm::ui

@@ -1,0 +1,35 @@
+#include "ui/Session.h"
+
+#include "shell/Controller.h"
+
+namespace qlm::ui {
+
+Session::Session(Controller& controller, QObject* parent) : QObject(parent), controller_(controller) {}
+
+void Session::act(const std::function<void()>& action) {
+    if (controller_.programEnd.requested())
+        return;
+    action();
+    refresh();
+}
+
+void Session::tick() {
+    controller_.cycle.tick();
+    refresh();
+}
+
+void Session::refresh() {
+    const auto panel = controller_.panel.revision.value();
+    const auto table = controller_.table.revision();
+    if (panel != panelSeen_ || table != tableSeen_) {
+        panelSeen_ = panel;
+        tableSeen_ = table;
+        emit changed();
+    }
+    if (controller_.programEnd.requested() && !endSignalled_) {
+        endSignalled_ = true;
+        emit endRequested();
+    }
+}
+
+} // namespace qlm::ui

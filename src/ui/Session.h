@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+namespace qlm {
+class Controller;
+}
+
+namespace qlm::ui {
+
+// The window's one way into the behaviour. Every operator action and every timer tick runs through it;
+// afterwards the views are told to catch up, but only when the front panel or the table changed, so an
+// idle tick touches no widget.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(Controller& controller, QObject* parent = nullptr);
+
+    Controller& controller() { return controller_; }
+
+    // Runs an operator's action, then refreshes. Does nothing once the program is ending.
+    void act(const std::function<void()>& action);
+    // One tick of the main cycle.
+    void tick();
+    // Emits changed() when anything the views show has moved since the last refresh.
+    void refresh();
+
+signals:
+    void changed();
+    // The behaviour asked to end the program at once, without the shut-down that writes the settings.
+    void endRequested();
+
+private:
+    Controller& controller_;
+    std::uint64_t panelSeen_ = ~0ull;
+    std::uint64_t tableSeen_ = ~0ull;
+    bool endSignalled_ = false;
+};
+
+} // namespace qlm::ui

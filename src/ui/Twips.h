@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// The layout is drawn in twips: 15 twips to a pixel at 96 dpi. Qt's high-DPI scaling does the rest.
+namespace qlm::ui {
+
+constexpr int px(int twips) { return (twips + 7) / 15; }
+inline QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+inline QSize twipsSize(int width, int height) { return QSize(px(width), px(height)); }
+// A point size from the layout's sizes (8.25, 9.75, 27.75 ...), kept fractional.
+constexpr double points(double size) { return size; }
+
+} // namespace qlm::ui
