@@ -1,0 +1,33 @@
+#include "ui/PanelField.h"
+
+#include "ui/Session.h"
+
+#include <QSignalBlocker>
+
+namespace qlm::ui {
+
+PanelField::PanelField(QWidget* parent, Session& session, TextField& text)
+    : QLineEdit(parent), session_(session), text_(text) {
+    setText(QString::fromStdString(text_.get()));
+    setCursorPosition(0);
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& typed) { session_.act([&] { text_.set(typed.toStdString()); }); });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (enter_)
+            session_.act(enter_);
+    });
+}
+
+void PanelField::onEnter(std::function<void()> action) { enter_ = std::move(action); }
+
+void PanelField::sync() {
+    const QString shown = QString::fromStdString(text_.get());
+    if (shown == text())
+        return;
+    const QSignalBlocker block(this);
+    setText(shown);
+    // A text box shows the start of a long text, such as a database path.
+    setCursorPosition(0);
+}
+
+} // namespace qlm::ui
