@@ -1,0 +1,109 @@
+#include "ui/ControlPanel.h"
+
+#include "shell/Controller.h"
+#include "ui/ArrowPicture.h"
+#include "ui/Fonts.h"
+#include "ui/LogoPanel.h"
+#include "ui/Look.h"
+#include "ui/PanelButton.h"
+#include "ui/Session.h"
+
+#include <string>
+
+namespace qlm::ui {
+
+ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void()> showAbout)
+    : QFrame(parent), session_(session) {
+    Look::name(this, "SSFrame1", QStringLiteral("Tuning"));
+    Look::frame3d(this);
+    Controller& c = session.controller();
+    FrontPanel& panel = c.panel;
+    const QFont modeFont = Fonts::font(Fonts::Face::Sans, 8.25, true, true);
+    const QFont presetFont = Fonts::font(Fonts::Face::Sans, 8.25);
+
+    auto* down = new PanelButton(this, session, "Command2", QString(), [&c] { c.entry.tuneDown(); });
+    auto* up = new PanelButton(this, session, "Command1", QString(), [&c] { c.entry.tuneUp(); });
+    down->setAccessibleName(QStringLiteral("TUNE DOWN"));
+    up->setAccessibleName(QStringLiteral("TUNE UP"));
+    down->setIcon(ArrowPicture::icon(ArrowPicture::Direction::Down));
+    up->setIcon(ArrowPicture::icon(ArrowPicture::Direction::Up));
+    for (auto* b : {down, up})
+        b->setIconSize(QSize(ArrowPicture::kSize, ArrowPicture::kSize));
+    Look::place(down, 120, 120, 975, 975);
+    Look::place(up, 1080, 120, 975, 975);
+
+    struct Mode {
+        const char* name;
+        const TextField& caption;
+        std::function<void()> action;
+        int left, top, width, height;
+    };
+    const Mode modes[] = {
+        {"Command4", panel.Command4, [&c] { c.scanner.scanButton(); }, 2040, 120, 1095, 975},
+        {"Command3", panel.Command3, [&c] { c.scanner.seekButton(); }, 3120, 120, 1095, 975},
+    };
+    for (const auto& m : modes) {
+        auto* b = new PanelButton(this, session, m.name, m.caption, m.action);
+        b->setFont(modeFont);
+        Look::place(b, m.left, m.top, m.width, m.height);
+        captioned_.push_back(b);
+    }
+    auto* lock =
+        new PanelButton(this, session, "Command5", QStringLiteral("&LOCK"), [&c] { c.scanner.lockButton(); });
+    auto* unlock = new PanelButton(this, session, "Command6", QStringLiteral("&UN LOCK"),
+                                   [&c] { c.scanner.unlockButton(); });
+    lock->setFont(modeFont);
+    unlock->setFont(modeFont);
+    Look::place(lock, 4200, 120, 1095, 495);
+    Look::place(unlock, 4200, 600, 1095, 495);
+
+    auto* logo = new LogoPanel(this, std::move(showAbout));
+    Look::place(logo, 5400, 240, 975, 855);
+
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = "pre" + std::to_string(n) + "BTN";
+        auto* b = new PanelButton(this, session, name.c_str(), QStringLiteral("&%1").arg(n),
+                                  [&c, n] { c.presets.press(n); });
+        QFont f = presetFont;
+        f.setBold(true);
+        b->setFont(f);
+        Look::place(b, 120 + 240 * (n - 1), 1200, 255, 375);
+        presets_[static_cast<std::size_t>(n)] = b;
+    }
+    auto* priority =
+        new PanelButton(this, session, "pre0BTN", QStringLiteral("PRIORITY "), [&c] { c.presets.press(10); });
+    priority->setFont(presetFont);
+    Look::place(priority, 2280, 1200, 1335, 375);
+    presets_[0] = priority;
+
+    auto* memoScan =
+        new PanelButton(this, session, "memoscan", panel.memoscan, [&c] { c.scanner.memoScanButton(); });
+    auto* memo = new PanelButton(this, session, "preMEMO", panel.preMEMO, [&c] { c.presets.memo(); });
+    for (auto* b : {memoScan, memo}) {
+        b->setFont(presetFont);
+        captioned_.push_back(b);
+    }
+    Look::place(memoScan, 3600, 1200, 1455, 375);
+    Look::place(memo, 5040, 1200, 1455, 375);
+    syncPresetFonts();
+}
+
+void ControlPanel::syncPresetFonts() {
+    const auto& sizes = session_.controller().panel.presetFont;
+    for (std::size_t n = 0; n < presets_.size(); ++n) {
+        const double size = sizes[n].get();
+        if (presets_[n]->font().pointSizeF() == size)
+            continue;
+        QFont f = presets_[n]->font();
+        f.setPointSizeF(size);
+        presets_[n]->setFont(f);
+    }
+}
+
+void ControlPanel::sync() {
+    for (auto* b : captioned_)
+        b->sync();
+    syncPresetFonts();
+}
+
+} // namespace qlm::ui

@@ -1,0 +1,72 @@
+#include "ui/DisplayPanel.h"
+
+#include "shell/Controller.h"
+#include "ui/Fonts.h"
+#include "ui/Look.h"
+#include "ui/PanelField.h"
+#include "ui/Session.h"
+
+namespace qlm::ui {
+
+namespace {
+
+void captionBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                int height) {
+    auto* box = new QLineEdit(QString::fromLatin1(caption), parent);
+    Look::name(box, name, box->text());
+    Look::captionBox(box);
+    // A text box draws its text at the top, so the field below may cover the box's lower edge.
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Look::place(box, left, top, width, height);
+}
+
+} // namespace
+
+DisplayPanel::DisplayPanel(QWidget* parent, Session& session) : QFrame(parent) {
+    Look::name(this, "Panel3D2", QStringLiteral("Display"));
+    Look::panel3d(this);
+    Look::colours(this, Look::kLightGrey, Look::kBlack);
+    Controller& c = session.controller();
+    FrontPanel& panel = c.panel;
+
+    auto field = [&](const char* name, const char* spoken, TextField& text, int left, int top, int width,
+                     int height) {
+        auto* f = new PanelField(this, session, text);
+        Look::name(f, name, QString::fromLatin1(spoken));
+        Look::place(f, left, top, width, height);
+        fields_.push_back(f);
+        return f;
+    };
+
+    captionBox(this, "Text5", "MEGAHERTZ", 120, 120, 1332, 372);
+    auto* text1 = field("Text1", "MEGAHERTZ", panel.Text1, 135, 360, 1356, 732);
+    Look::lcdField(text1, 27.75);
+    text1->onEnter([&c] { c.entry.RXfreq(); });
+
+    captionBox(this, "Text6", "CHANNEL", 2280, 120, 972, 372);
+    auto* text2 = field("Text2", "CHANNEL", panel.Text2, 2280, 360, 855, 735);
+    Look::lcdField(text2, 27.75);
+    text2->onEnter([&c] { c.entry.CBchannel(); });
+
+    auto* text3 = field("Text3", "CHANNEL ID", panel.Text3, 3225, 405, 3165, 615);
+    Look::lcdField(text3, 27.75);
+    text3->setFrame(false);
+
+    captionBox(this, "Text7", "FREQUENCY SET", 3120, 1080, 1692, 300);
+    auto* text9 = field("Text9", "FREQUENCY SET", panel.Text9, 4800, 1020, 1665, 420);
+    Look::tealField(text9, Fonts::font(Fonts::Face::Sans, 12, true));
+
+    auto* text12 = field("Text12", "STATUS", panel.Text12, 120, 1200, 3012, 552);
+    Look::lcdField(text12, 19.5);
+
+    captionBox(this, "Text13", "STATION L/O", 3120, 1410, 1332, 288);
+    auto* text14 = field("Text14", "STATION L/O", panel.Text14, 4800, 1455, 1650, 375);
+    Look::tealField(text14, Fonts::lcd(10.5));
+}
+
+void DisplayPanel::sync() {
+    for (auto* f : fields_)
+        f->sync();
+}
+
+} // namespace qlm::ui

@@ -1,0 +1,114 @@
+#include "ui/KeypadPanel.h"
+
+#include "shell/Controller.h"
+#include "ui/BankCombo.h"
+#include "ui/Fonts.h"
+#include "ui/Look.h"
+#include "ui/PanelButton.h"
+#include "ui/PanelField.h"
+#include "ui/Session.h"
+
+#include <functional>
+
+namespace qlm::ui {
+
+KeypadPanel::KeypadPanel(QWidget* parent, Session& session) : QFrame(parent) {
+    Look::name(this, "Frame1", QStringLiteral("Keypad"));
+    Look::plainFrame(this);
+
+    bankList_ = new BankCombo(this, session, session.controller().panel.Combo1);
+    Look::name(bankList_, "Combo1", QStringLiteral("BANK LIST"));
+    Look::colours(bankList_, Look::kCyan, Look::kBlack);
+    bankList_->setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
+    Look::place(bankList_, 120, 120, 1812, 315);
+
+    addDisplay(session);
+    addKeys(session);
+}
+
+void KeypadPanel::addDisplay(Session& session) {
+    FrontPanel& panel = session.controller().panel;
+    auto* display = new QFrame(this);
+    Look::name(display, "SSPanel2", QStringLiteral("Keypad display"));
+    Look::panel3d(display);
+    Look::colours(display, Look::kCyan, Look::kBlack);
+    Look::place(display, 120, 480, 1815, 1575);
+
+    struct Field {
+        const char* name;
+        const char* spoken;
+        TextField& text;
+        double points;
+        bool border;
+        int left, top, width, height;
+    };
+    const Field fields[] = {
+        {"KeyPadCAPTION", "KEYPAD MODE", panel.KeyPadCAPTION, 10.5, false, 120, 120, 1572, 372},
+        {"TextBuilder1", "KEYPAD ENTRY", panel.TextBuilder1, 18, false, 360, 495, 1095, 390},
+        {"GroupChannel", "BANK SLOT", panel.GroupChannel, 18, false, 120, 1080, 612, 396},
+        {"Text10", "BANK", panel.Text10, 12, true, 720, 1080, 972, 390},
+    };
+    for (const auto& f : fields) {
+        auto* field = new PanelField(display, session, f.text);
+        Look::name(field, f.name, QString::fromLatin1(f.spoken));
+        Look::lcdField(field, f.points);
+        field->setFrame(f.border);
+        Look::place(field, f.left, f.top, f.width, f.height);
+        fields_.push_back(field);
+    }
+    fields_[1]->setAlignment(Qt::AlignCenter);
+}
+
+void KeypadPanel::addKeys(Session& session) {
+    Controller& c = session.controller();
+    const QFont bold = Fonts::font(Fonts::Face::Sans, 8.25, true);
+    const QFont plain = Fonts::font(Fonts::Face::Sans, 8.25);
+
+    const char* digitNames[] = {"TB1", "TB2", "TB3", "TB4",   "TB5", "TB6",
+                                "TB7", "TB8", "TB9", "TBdot", "TB0"};
+    const char digits[] = "123456789.0";
+    for (int i = 0; i < 11; ++i) {
+        const char d = digits[i];
+        auto* key = new PanelButton(this, session, digitNames[i], QString(QChar::fromLatin1(d)),
+                                    [&c, d] { c.keypad.digit(d); });
+        Look::place(key, 120 + 600 * (i % 3), 2160 + 360 * (i / 3), 612, 372);
+    }
+    auto* clear = new PanelButton(this, session, "TBclr", QStringLiteral("CLR"), [&c] { c.keypad.clear(); });
+    clear->setFont(bold);
+    Look::place(clear, 1320, 3240, 612, 372);
+    auto* enter =
+        new PanelButton(this, session, "EnterBTN", QStringLiteral("ENTER"), [&c] { c.keypad.enter(); });
+    enter->setFont(bold);
+    Look::place(enter, 120, 3720, 1815, 375);
+
+    struct Command {
+        const char* name;
+        const char* caption;
+        std::function<void()> action;
+        int top, height;
+    };
+    const Command commands[] = {
+        {"RecallBTN", "RECALL", [&c] { c.keypad.recall(); }, 240, 405},
+        {"BANKbtn", "BANK", [&c] { c.keypad.bank(); }, 720, 390},
+        {"TXbtn", "TX", [&c] { c.keypad.tx(); }, 1200, 390},
+        {"TBenter", "RX", [&c] { c.keypad.rx(); }, 1680, 375},
+        {"StoreBTN", "STORE", [&c] { c.keypad.store(); }, 2160, 375},
+        {"AddComboBTN", "INSERT", [&c] { c.keypad.insert(); }, 2520, 375},
+        {"deleteBTN", "DELETE", [&c] { c.keypad.remove(); }, 2880, 375},
+        {"ImportBTN", "IMPORT", [&c] { c.keypad.import(); }, 3240, 375},
+        {"ALLclrBTN", "CANCEL", [&c] { c.keypad.cancel(); }, 3720, 375},
+    };
+    for (const auto& cmd : commands) {
+        auto* b = new PanelButton(this, session, cmd.name, QString::fromLatin1(cmd.caption), cmd.action);
+        b->setFont(plain);
+        Look::place(b, 2040, cmd.top, 855, cmd.height);
+    }
+}
+
+void KeypadPanel::sync() {
+    bankList_->sync();
+    for (auto* f : fields_)
+        f->sync();
+}
+
+} // namespace qlm::ui
