@@ -1,0 +1,172 @@
+#include "ui/MainWindow.h"
+
+#include "shell/Controller.h"
+#include "ui/AboutBox.h"
+#include "ui/ControlPanel.h"
+#include "ui/DatabasePanelWidget.h"
+#include "ui/DisplayPanel.h"
+#include "ui/Fonts.h"
+#include "ui/HelpWindow.h"
+#include "ui/KeypadPanel.h"
+#include "ui/Look.h"
+#include "ui/OptionBar.h"
+#include "ui/PortSettingsDialog.h"
+#include "ui/Session.h"
+#include "ui/SplitPanel.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+
+namespace qlm::ui {
+
+MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/qlm.svg")));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Look::kLightGrey);
+    p.setColor(QPalette::Button, Look::kLightGrey);
+    setPalette(p);
+
+    // No layout: controls keep their places and sizes whatever the window's size.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFont(Fonts::font(Fonts::Face::Serif, 9.75, true));
+    setCentralWidget(client);
+
+    display_ = new DisplayPanel(client, session);
+    Look::place(display_, 120, 0, 6600, 1935);
+    controls_ = new ControlPanel(client, session, [this] { showAbout(); });
+    Look::place(controls_, 120, 1800, 6615, 1695);
+    options_ = new OptionBar(client, session);
+    Look::place(options_, 120, 3600, 6615, 495);
+    split_ = new SplitPanel(client, session);
+    Look::place(split_, 120, 4080, 9750, 975);
+    keypad_ = new KeypadPanel(client, session);
+    Look::place(keypad_, 6840, -105, 3015, 4215);
+    database_ = new DatabasePanelWidget(session, client);
+    database_->setObjectName(QStringLiteral("SSFrame3"));
+    Look::place(database_, 6840, 0, 3015, 4095);
+    portSettings_ = new PortSettingsDialog(session, this);
+
+    buildMenus();
+    applyView(false);
+
+    // The client area at its place on the screen and 9990 x 4140 twips, below the menu bar.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setGeometry(QRect(QPoint(px(690), px(1635) - menuHeight), twipsSize(9990, 4140) + QSize(0, menuHeight)));
+
+    cycle_.setTimerType(Qt::PreciseTimer);
+    cycle_.setInterval(1);
+    connect(&cycle_, &QTimer::timeout, &session_, &Session::tick);
+    connect(&session_, &Session::changed, this, &MainWindow::sync);
+    connect(&session_, &Session::endRequested, this, &MainWindow::endNow);
+    sync();
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& text,
+                                void (MainWindow::*slot)()) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&FILE"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    addCommand(file, "PORT_MEN", QStringLiteral("Settings"), &MainWindow::showPortSettings);
+    addCommand(file, "EXITmen", QStringLiteral("E&XIT"), &MainWindow::exitCommand);
+
+    QMenu* window = menuBar()->addMenu(QStringLiteral("WINDOW"));
+    window->setObjectName(QStringLiteral("windowMenu"));
+    minimumItem_ = addCommand(window, "MinimumMEN", QStringLiteral("Minimum"), &MainWindow::viewMinimum);
+    keypadItem_ = addCommand(window, "KeypadMEN", QStringLiteral("Keypad"), &MainWindow::viewKeypad);
+    dataBaseItem_ =
+        addCommand(window, "EditTableMEN", QStringLiteral("DataBase Control"), &MainWindow::viewDataBase);
+    splitItem_ = addCommand(window, "TXSplitMEN", QStringLiteral("RX/TX Split"), &MainWindow::viewSplit);
+    for (QAction* item : {minimumItem_, keypadItem_, dataBaseItem_, splitItem_})
+        item->setCheckable(true);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("HELP"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    addCommand(help, "about_men", QStringLiteral("About QLM"), &MainWindow::showAbout);
+    addCommand(help, "help_Commands", QStringLiteral("Help"), &MainWindow::showHelp);
+}
+
+void MainWindow::sync() {
+    const QString caption = QString::fromStdString(session_.controller().panel.Caption.get());
+    if (caption != windowTitle())
+        setWindowTitle(caption);
+    display_->sync();
+    controls_->sync();
+    options_->sync();
+    split_->sync();
+    keypad_->sync();
+    database_->sync();
+}
+
+void MainWindow::startCycle() { cycle_.start(); }
+
+QSize MainWindow::frameMargins() const {
+    const QSize margins = frameGeometry().size() - geometry().size();
+    return margins.isNull() ? kAssumedFrame : margins;
+}
+
+void MainWindow::runView(void (ViewState::*command)()) {
+    ViewState& view = session_.controller().view;
+    const ViewState::Size before = view.size();
+    (view.*command)();
+    // Only the commands that set the size change it: an operator's own sizing otherwise stays.
+    applyView(view.size() != before);
+}
+
+void MainWindow::applyView(bool resizeWindow) {
+    const ViewState& view = session_.controller().view;
+    minimumItem_->setChecked(view.minimumChecked());
+    keypadItem_->setChecked(view.keypadChecked());
+    dataBaseItem_->setChecked(view.dataBaseChecked());
+    splitItem_->setChecked(view.splitChecked());
+    keypad_->setVisible(view.keypadChecked());
+    database_->setVisible(view.dataBaseChecked());
+    if (resizeWindow)
+        resize(twipsSize(view.size().width, view.size().height) - frameMargins());
+}
+
+void MainWindow::viewMinimum() { runView(&ViewState::Minimum); }
+void MainWindow::viewKeypad() { runView(&ViewState::Keypad); }
+void MainWindow::viewDataBase() { runView(&ViewState::DataBaseControl); }
+void MainWindow::viewSplit() { runView(&ViewState::RxTxSplit); }
+
+void MainWindow::showAbout() { AboutBox::showAbout(this); }
+void MainWindow::showHelp() { HelpWindow::showHelp(this); }
+void MainWindow::showPortSettings() { portSettings_->showDialog(); }
+
+void MainWindow::exitCommand() {
+    if (ended_ || session_.controller().programEnd.requested())
+        return;
+    if (session_.controller().startup.confirmExit())
+        close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    cycle_.stop();
+    if (!ended_ && !session_.controller().programEnd.requested()) {
+        ended_ = true;
+        session_.controller().startup.unload();
+    }
+    event->accept();
+    // Every window goes with the main window, whatever else is open.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::endNow() {
+    ended_ = true;
+    cycle_.stop();
+    QCoreApplication::exit(0);
+}
+
+} // namespace qlm::ui

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+#include <QTimer>
+
+class QAction;
+
+namespace qlm {
+class ViewState;
+}
+
+namespace qlm::ui {
+
+class ControlPanel;
+class DatabasePanelWidget;
+class DisplayPanel;
+class KeypadPanel;
+class OptionBar;
+class PortSettingsDialog;
+class Session;
+class SplitPanel;
+
+// Form1: the panels mirroring the front panel, the menus, the four views and the 1 ms timer.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Frame and caption around the client area where the window system reports none (no window manager):
+    // a classic sizable frame of 3 pixels a side and a 19-pixel caption.
+    static constexpr QSize kAssumedFrame{6, 25};
+
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+
+    // Sets every control from the front panel.
+    void sync();
+    // Starts the main timer cycle; the load sequence must have finished.
+    void startCycle();
+    QTimer& cycleTimer() { return cycle_; }
+    // What the frame and caption add to the window's geometry, in pixels.
+    QSize frameMargins() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QAction* addCommand(QMenu* menu, const char* name, const QString& text, void (MainWindow::*slot)());
+    void runView(void (ViewState::*command)());
+    void applyView(bool resize);
+    void showAbout();
+    void showHelp();
+    void showPortSettings();
+    void exitCommand();
+    void viewMinimum();
+    void viewKeypad();
+    void viewDataBase();
+    void viewSplit();
+    void endNow();
+
+    Session& session_;
+    DisplayPanel* display_ = nullptr;
+    ControlPanel* controls_ = nullptr;
+    OptionBar* options_ = nullptr;
+    SplitPanel* split_ = nullptr;
+    KeypadPanel* keypad_ = nullptr;
+    DatabasePanelWidget* database_ = nullptr;
+    PortSettingsDialog* portSettings_ = nullptr;
+    QAction* minimumItem_ = nullptr;
+    QAction* keypadItem_ = nullptr;
+    QAction* dataBaseItem_ = nullptr;
+    QAction* splitItem_ = nullptr;
+    QTimer cycle_;
+    bool ended_ = false;
+};
+
+} // namespace qlm::ui
