@@ -1,0 +1,33 @@
+#include "ui/TickReport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qlm::ui {
+
+bool TickReport::wanted() {
+    const char* value = std::getenv("QLM_TICK_REPORT");
+    return value && *value;
+}
+
+TickReport::TickReport(const QElapsedTimer& started, QObject* parent) : QObject(parent), started_(started) {
+    second_.setInterval(1000);
+    connect(&second_, &QTimer::timeout, this, &TickReport::report);
+}
+
+void TickReport::ticked() {
+    if (ticks_++ > 0)
+        return;
+    const auto epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
+    std::fprintf(stderr, "qlm: first tick %.1f ms after main() began, at %.6f\n",
+                 static_cast<double>(started_.nsecsElapsed()) / 1e6, epoch.count());
+    second_.start();
+}
+
+void TickReport::report() {
+    std::fprintf(stderr, "qlm: %llu ticks/s\n", static_cast<unsigned long long>(ticks_ - lastTicks_));
+    lastTicks_ = ticks_;
+}
+
+} // namespace qlm::ui

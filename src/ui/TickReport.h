@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace qlm::ui {
+
+// With QLM_TICK_REPORT set in the environment, tells on stderr how long the start took until the first
+// tick of the main cycle and then how many ticks ran in each second. For measuring the program as a whole.
+class TickReport : public QObject {
+    Q_OBJECT
+public:
+    static bool wanted();
+    // started: running since the start of main().
+    TickReport(const QElapsedTimer& started, QObject* parent);
+
+    void ticked();
+
+private:
+    void report();
+
+    const QElapsedTimer& started_;
+    QTimer second_;
+    std::uint64_t ticks_ = 0;
+    std::uint64_t lastTicks_ = 0;
+};
+
+} // namespace qlm::ui

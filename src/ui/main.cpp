@@ -1,0 +1,58 @@
+#include "core/Clock.h"
+#include "shell/BoardLink.h"
+#include "shell/Controller.h"
+#include "shell/SettingsFile.h"
+#include "ui/DataFolder.h"
+#include "ui/MainWindow.h"
+#include "ui/QtPrompter.h"
+#include "ui/Session.h"
+#include "ui/TickReport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    using namespace qlm;
+    QElapsedTimer started;
+    started.start();
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("qlm"));
+    QApplication::setApplicationName(QStringLiteral("qlm"));
+
+    SettingsFile settings(SettingsFile::defaultPath());
+    const auto dataFolder = ui::DataFolder::path();
+    ui::DataFolder::provideTemplate(dataFolder, ui::DataFolder::templateSources());
+
+    ui::QtPrompter prompter;
+    prompter.setDefaultFolder(dataFolder.string());
+
+    BoardLink link = openBoardLink(settings);
+    if (!link.problem.empty())
+        QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(link.problem));
+
+    SteadyClock clock;
+    Controller controller(*link.io, settings, prompter, clock);
+    ui::Session session(controller);
+    ui::MainWindow window(session);
+    prompter.setParent(&window);
+    prompter.setBeforeShow([&window] { window.sync(); });
+
+    // The load sequence's boxes and file dialog come before the window.
+    controller.startup.load();
+    if (controller.programEnd.requested())
+        return 0;
+
+    std::unique_ptr<ui::TickReport> report;
+    if (ui::TickReport::wanted()) {
+        report = std::make_unique<ui::TickReport>(started, nullptr);
+        QObject::connect(&window.cycleTimer(), &QTimer::timeout, report.get(), &ui::TickReport::ticked);
+    }
+    session.refresh();
+    window.show();
+    window.startCycle();
+    return QApplication::exec();
+}
