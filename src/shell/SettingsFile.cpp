@@ -4,8 +4,11 @@
 #include "shell/FileStamp.h"
 #include "shell/IniLayout.h"
 
-// Only the narrow-character parser is used; the wide one would need ConvertUTF.h, which Debian lacks.
+// Only the narrow-character parser is used: the wide one would need ConvertUTF.h, which Debian lacks. Debian
+// also hides the template bodies behind SI_IMPLEMENTATION; instantiating them here spares linking its ICU
+// build.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <algorithm>
@@ -243,12 +246,24 @@ struct SettingsFile::Impl {
                 sectionComments.erase(it);
             }
         }
-        ini.SetValue(section, c.key.c_str(), c.value.c_str(), nullptr, true);
+        // A replaced key keeps the spelling it has in the file. The copy matters: SimpleIni frees the old
+        // key before it stores the new one.
+        std::string key = c.key;
+        if (const auto* keys = ini.GetSection(section))
+            if (auto it = keys->find(CSimpleIniA::Entry(c.key.c_str())); it != keys->end())
+                key = it->first.pItem;
+        ini.SetValue(section, key.c_str(), c.value.c_str(), nullptr, true);
     }
 
     std::string render() const {
+        std::string saved;
+        ini.Save(saved);
+        // SimpleIni puts two blank lines between sections; one is what people write.
         std::string text = bom ? std::string(byteOrderMark) : std::string();
-        ini.Save(text);
+        text.reserve(saved.size());
+        for (char c : saved)
+            if (c != '\n' || !text.ends_with("\n\n"))
+                text += c;
         std::string tail = trailer;
         for (const auto& entry : sectionComments)
             tail += entry.second + "\n";
