@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 
 namespace qlm::test {

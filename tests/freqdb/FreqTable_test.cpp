@@ -54,6 +54,7 @@ TEST(FreqTableOpen, RefusesWhatIsNoFrequencyTableAndLeavesNoTableOpen) {
         {"empty", [](const TempDir& d) { return d.write("empty.mdb", ""); }, "no table"},
         {"junk", [](const TempDir& d) { return d.write("junk.mdb", std::string(3000, 'x')); },
          "not a database"},
+        {"short junk", [](const TempDir& d) { return d.write("short.mdb", "hello"); }, "not a database"},
         {"truncated",
          [](const TempDir& d) {
              const fs::path file = d.file("truncated.mdb");
