@@ -19,7 +19,7 @@ namespace qlm {
 class FreqRecords {
     using Map = std::map<std::int64_t, FreqRecord>;
 
-  public:
+public:
     using const_iterator = Map::const_iterator;
 
     const_iterator begin() const { return records_.begin(); }
@@ -33,11 +33,12 @@ class FreqRecords {
     // Returns the record that followed it.
     const_iterator erase(const_iterator it);
 
+    const_iterator find(std::int64_t rowid) const { return records_.find(rowid); }
     // The earliest record holding the tag or the code, or end().
     const_iterator firstByTag(std::string_view tag) const;
     const_iterator firstByCode(std::int16_t code) const;
 
-  private:
+private:
     struct ByRowid {
         bool operator()(const_iterator a, const_iterator b) const { return a->first < b->first; }
     };

@@ -93,9 +93,7 @@ struct FreqTable::Impl {
 
 FreqTable::FreqTable(Prompter& prompter) : impl_(std::make_unique<Impl>(prompter)) {}
 
-FreqTable::~FreqTable() {
-    impl_->close();
-}
+FreqTable::~FreqTable() { impl_->close(); }
 
 bool FreqTable::open(const std::string& path, std::string* why) {
     close();
@@ -119,17 +117,11 @@ bool FreqTable::open(const std::string& path, std::string* why) {
     return true;
 }
 
-void FreqTable::close() {
-    impl_->close();
-}
+void FreqTable::close() { impl_->close(); }
 
-bool FreqTable::isOpen() const {
-    return impl_->file.isOpen();
-}
+bool FreqTable::isOpen() const { return impl_->file.isOpen(); }
 
-const std::string& FreqTable::path() const {
-    return impl_->path;
-}
+const std::string& FreqTable::path() const { return impl_->path; }
 
 bool FreqTable::FindFirstByTag(std::string_view tag) {
     return impl_->find([this, tag] { return impl_->records.firstByTag(tag); });
@@ -251,29 +243,30 @@ bool FreqTable::Delete() {
     return true;
 }
 
+std::optional<std::int64_t> FreqTable::bookmark() const {
+    const Impl& t = *impl_;
+    if (t.where != Impl::Where::On)
+        return std::nullopt;
+    return t.at->first;
+}
+
+bool FreqTable::gotoBookmark(std::int64_t mark) {
+    return impl_->find([this, mark] { return impl_->records.find(mark); });
+}
+
 bool FreqTable::hasCurrentRecord() const {
     return impl_->where == Impl::Where::On || impl_->where == Impl::Where::New;
 }
 
-std::size_t FreqTable::recordCount() const {
-    return impl_->records.size();
-}
+std::size_t FreqTable::recordCount() const { return impl_->records.size(); }
 
-const std::string& FreqTable::textASCII() const {
-    return impl_->boxes.ascii;
-}
+const std::string& FreqTable::textASCII() const { return impl_->boxes.ascii; }
 
-const std::string& FreqTable::TextFREQ() const {
-    return impl_->boxes.freq;
-}
+const std::string& FreqTable::TextFREQ() const { return impl_->boxes.freq; }
 
-const std::string& FreqTable::textCHNL() const {
-    return impl_->boxes.chnl;
-}
+const std::string& FreqTable::textCHNL() const { return impl_->boxes.chnl; }
 
-bool FreqTable::lockOut() const {
-    return impl_->boxes.lockOut;
-}
+bool FreqTable::lockOut() const { return impl_->boxes.lockOut; }
 
 void FreqTable::editASCII(std::string text) {
     impl_->edit([&text](FreqBoxes& b) { b.ascii = std::move(text); });
@@ -291,8 +284,6 @@ void FreqTable::editLockOut(bool locked) {
     impl_->edit([locked](FreqBoxes& b) { b.lockOut = locked; });
 }
 
-std::uint64_t FreqTable::revision() const {
-    return impl_->revision;
-}
+std::uint64_t FreqTable::revision() const { return impl_->revision; }
 
 } // namespace qlm

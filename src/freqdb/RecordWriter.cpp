@@ -8,9 +8,7 @@ namespace qlm {
 
 namespace {
 
-std::string asciiOf(std::optional<std::int16_t> code) {
-    return code ? std::to_string(*code) : std::string();
-}
+std::string asciiOf(std::optional<std::int16_t> code) { return code ? std::to_string(*code) : std::string(); }
 
 } // namespace
 
@@ -91,9 +89,7 @@ FreqRecord RecordWriter::reread(std::int64_t rowid, FreqRecord written) {
     return held ? std::move(*held) : std::move(written);
 }
 
-void RecordWriter::report(const std::string& text) {
-    prompter_.message(text, Buttons::Ok, kAppTitle);
-}
+void RecordWriter::report(const std::string& text) { prompter_.message(text, Buttons::Ok, kAppTitle); }
 
 void RecordWriter::reportRefused(const std::string& what) {
     report(what + " in \"" + path_ + "\": " + file_.error() + ".");

@@ -15,7 +15,7 @@ class SqliteFile;
 // Writes what the boxes hold through to the file at once and, once the file took it, into the records.
 // Whatever cannot be stored is told to the operator in one message; the records keep what the file holds.
 class RecordWriter {
-  public:
+public:
     RecordWriter(Prompter& prompter, SqliteFile& file, FreqRecords& records, const std::string& path);
 
     // Stores the fields of the boxes that differ from the record. False when the file refused the store.
@@ -25,7 +25,7 @@ class RecordWriter {
     // Deletes the record and returns the one that followed it, or none when the file refused.
     std::optional<FreqRecords::const_iterator> remove(FreqRecords::const_iterator it);
 
-  private:
+private:
     struct Code {
         bool valid = true;
         std::optional<std::int16_t> value; // none stores NULL

@@ -17,7 +17,7 @@ namespace qlm {
 // writing single changes at once. Values always go in as bound parameters. After a failure, error()
 // holds the reason in words.
 class SqliteFile {
-  public:
+public:
     SqliteFile();
     ~SqliteFile();
     SqliteFile(const SqliteFile&) = delete;
@@ -40,7 +40,7 @@ class SqliteFile {
 
     const std::string& error() const { return error_; }
 
-  private:
+private:
     struct CloseDb {
         void operator()(sqlite3* db) const;
     };

@@ -15,9 +15,7 @@ struct Line {
     LineKind kind;
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && isBlank(s.front()))

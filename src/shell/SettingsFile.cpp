@@ -31,12 +31,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isQuote(char c) {
-    return c == '"' || c == '\'';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isQuote(char c) { return c == '"' || c == '\''; }
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && isBlank(s.front()))
@@ -70,13 +66,9 @@ std::string encoded(std::string_view v) {
     return std::string(v);
 }
 
-bool holdsLineBreak(std::string_view s) {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
-}
+bool holdsLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
 
-bool validSection(std::string_view s) {
-    return !s.empty() && !holdsLineBreak(s) && s.find(']') == s.npos;
-}
+bool validSection(std::string_view s) { return !s.empty() && !holdsLineBreak(s) && s.find(']') == s.npos; }
 
 // A key must not read back as a section, a comment or a shorter key.
 bool validKey(std::string_view k) {
@@ -330,9 +322,7 @@ fs::path SettingsFile::defaultPath() {
     return base / "qlm" / "QLM4.INI";
 }
 
-const fs::path& SettingsFile::path() const {
-    return impl_->file;
-}
+const fs::path& SettingsFile::path() const { return impl_->file; }
 
 std::string SettingsFile::ReadSetting(std::string_view section, std::string_view key,
                                       std::string_view defaultValue, int capacity) {
@@ -393,8 +383,6 @@ bool SettingsFile::commitBatch() {
     return false;
 }
 
-const std::string& SettingsFile::lastError() const {
-    return impl_->error;
-}
+const std::string& SettingsFile::lastError() const { return impl_->error; }
 
 } // namespace qlm

@@ -16,7 +16,7 @@ inline const std::vector<Row> kFiveRows = {
 };
 
 class FreqTableFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(table.open(file.string())); }
 
     // Puts the cursor on the record with the given id, the way an operator would walk to it.

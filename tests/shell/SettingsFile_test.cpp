@@ -33,7 +33,7 @@ std::vector<std::string> folderListing(const fs::path& folder) {
 }
 
 class SettingsFileTest : public ::testing::Test {
-  protected:
+protected:
     fs::path ini(const std::string& text) { return dir.write("QLM4.INI", text); }
     std::string read(const std::string& section, const std::string& key, int capacity = 50) {
         return settings.ReadSetting(section, key, "dflt", capacity);

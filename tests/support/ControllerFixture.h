@@ -40,7 +40,9 @@ protected:
     // Sets the text field and the cursor as an operator's typing and Enter would.
     void typeFrequency(const std::string& tag);
 
-    std::string bankKey(const std::string& section, int slot) { return settings.ReadSetting(section, std::to_string(slot), "<none>", 20); }
+    std::string bankKey(const std::string& section, int slot) {
+        return settings.ReadSetting(section, std::to_string(slot), "<none>", 20);
+    }
 };
 
 } // namespace qlm::test

@@ -86,9 +86,7 @@ std::filesystem::path makeLargeDatabase(const std::filesystem::path& file, int n
     return file;
 }
 
-void execSql(const std::filesystem::path& file, const std::string& sql) {
-    exec(openDb(file).get(), sql);
-}
+void execSql(const std::filesystem::path& file, const std::string& sql) { exec(openDb(file).get(), sql); }
 
 std::vector<std::string> queryRows(const std::filesystem::path& file, const std::string& sql) {
     const Db db = openDb(file);
