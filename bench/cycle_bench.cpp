@@ -14,7 +14,9 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-// Counting every allocation in this program shows whether a warm tick allocates.
+// Counting every allocation in this program shows whether a warm tick allocates. GCC takes the malloc/free
+// pair inside replacement operators for a mismatch; it is the standard way to replace them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
@@ -90,6 +92,7 @@ void BM_ScanRate(benchmark::State& state) {
         std::filesystem::copy_file(templateDatabase(), path);
         c.panel.CD1FileName.set(path.string());
         c.database.LoadDataBase();
+        c.state.PortBase = kLpt1Data;
         c.panel.HScroll1.set(scanTime);
         c.scanner.scanButton();
         const auto writesBefore = rig.board.dataWrites();

@@ -19,7 +19,7 @@ namespace qlm::test {
 // A whole controller on the simulated board, with a real temporary settings file, a real SQLite table and
 // a scripted prompter.
 class ControllerFixture : public ::testing::Test {
-protected:
+public: // also driven from the benchmarks
     TempDir dir;
     SimulatedBoard board;
     RecordingPort port{board};
