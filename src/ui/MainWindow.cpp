@@ -2,6 +2,7 @@
 
 #include "shell/Controller.h"
 #include "ui/AboutBox.h"
+#include "ui/BoardWindow.h"
 #include "ui/ControlPanel.h"
 #include "ui/DatabasePanelWidget.h"
 #include "ui/DisplayPanel.h"
@@ -21,7 +22,8 @@
 
 namespace qlm::ui {
 
-MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
+    : QMainWindow(parent), session_(session), board_(board) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -90,6 +92,10 @@ void MainWindow::buildMenus() {
     splitItem_ = addCommand(window, "TXSplitMEN", QStringLiteral("RX/TX Split"), &MainWindow::viewSplit);
     for (QAction* item : {minimumItem_, keypadItem_, dataBaseItem_, splitItem_})
         item->setCheckable(true);
+    if (board_) {
+        window->addSeparator();
+        addCommand(window, "BoardMEN", QStringLiteral("Board"), &MainWindow::showBoard);
+    }
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("HELP"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -107,6 +113,8 @@ void MainWindow::sync() {
     split_->sync();
     keypad_->sync();
     database_->sync();
+    if (portSettings_->isVisible())
+        portSettings_->sync();
 }
 
 void MainWindow::startCycle() { cycle_.start(); }
@@ -144,6 +152,14 @@ void MainWindow::viewSplit() { runView(&ViewState::RxTxSplit); }
 void MainWindow::showAbout() { AboutBox::showAbout(this); }
 void MainWindow::showHelp() { HelpWindow::showHelp(this); }
 void MainWindow::showPortSettings() { portSettings_->showDialog(); }
+
+void MainWindow::showBoard() {
+    if (!boardWindow_)
+        boardWindow_ = new BoardWindow(*board_, session_, this);
+    boardWindow_->show();
+    boardWindow_->raise();
+    boardWindow_->activateWindow();
+}
 
 void MainWindow::exitCommand() {
     if (ended_ || session_.controller().programEnd.requested())

@@ -7,11 +7,13 @@
 class QAction;
 
 namespace qlm {
+class SimulatedBoard;
 class ViewState;
-}
+} // namespace qlm
 
 namespace qlm::ui {
 
+class BoardWindow;
 class ControlPanel;
 class DatabasePanelWidget;
 class DisplayPanel;
@@ -29,7 +31,8 @@ public:
     // a classic sizable frame of 3 pixels a side and a 19-pixel caption.
     static constexpr QSize kAssumedFrame{6, 25};
 
-    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    // board: the simulated board when the program runs on it; the WINDOW menu then offers its window.
+    explicit MainWindow(Session& session, SimulatedBoard* board = nullptr, QWidget* parent = nullptr);
 
     // Sets every control from the front panel.
     void sync();
@@ -50,6 +53,7 @@ private:
     void showAbout();
     void showHelp();
     void showPortSettings();
+    void showBoard();
     void exitCommand();
     void viewMinimum();
     void viewKeypad();
@@ -65,6 +69,8 @@ private:
     KeypadPanel* keypad_ = nullptr;
     DatabasePanelWidget* database_ = nullptr;
     PortSettingsDialog* portSettings_ = nullptr;
+    SimulatedBoard* board_ = nullptr;
+    BoardWindow* boardWindow_ = nullptr; // made on first use
     QAction* minimumItem_ = nullptr;
     QAction* keypadItem_ = nullptr;
     QAction* dataBaseItem_ = nullptr;

@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     SteadyClock clock;
     Controller controller(*link.io, settings, prompter, clock);
     ui::Session session(controller);
-    ui::MainWindow window(session);
+    ui::MainWindow window(session, link.simulated);
     prompter.setParent(&window);
     prompter.setBeforeShow([&window] { window.sync(); });
 

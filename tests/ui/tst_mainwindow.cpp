@@ -38,7 +38,7 @@ struct Rig {
     test::FakeClock clock;
     Controller c{board, settings, prompter, clock};
     ui::Session session{c};
-    ui::MainWindow window{session};
+    ui::MainWindow window{session, &board};
 
     // Opens a copy of the template table: all 256 codes, code 30 is 27.405 (CB 40), 45 is 27.255 (CB 23).
     void openTemplate() {
@@ -247,6 +247,12 @@ void MainWindowTest::menus() {
         QCOMPARE(action->isChecked(), item.checked);
         QVERIFY(action->shortcut().isEmpty());
     }
+
+    rig->window.findChild<QAction*>("BoardMEN")->trigger();
+    QVERIFY(rig->find("BoardWindow")->isVisible());
+    // On a real port there is no board to show.
+    ui::MainWindow onRealPort(rig->session);
+    QVERIFY(!onRealPort.findChild<QAction*>("BoardMEN"));
 }
 
 void MainWindowTest::views_data() {
