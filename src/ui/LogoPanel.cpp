@@ -49,6 +49,8 @@ LogoPanel::LogoPanel(QWidget* parent, std::function<void()> showAbout)
                               Fonts::font(Fonts::Face::Casual, 15.75, false, true), Look::kGrey);
     Look::place(label9a, 600, 480, 375, 495);
 
+    // The substitute face sets the L lower than the layout's face did: "4" must not hide its foot.
+    label1->raise();
     label5->installEventFilter(this);
     label9a->installEventFilter(this);
 }

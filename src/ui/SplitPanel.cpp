@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace qlm::ui {
 
@@ -60,6 +61,12 @@ SplitPanel::SplitPanel(QWidget* parent, Session& session) : QFrame(parent), sess
     Look::name(split_, "OPTIONsplit2", QStringLiteral("SPLIT"));
     Look::place(normal_, 6840, 240, 1095, 255);
     Look::place(split_, 6840, 600, 975, 255);
+    for (QRadioButton* option : {normal_, split_}) {
+        // This style's round button and its gap are wider than the layout's, so the caption is condensed.
+        const int button = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) +
+                           style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
+        option->setFont(Fonts::fitted(option->font(), option->text(), option->width() - button - 2));
+    }
     connect(normal_, &QRadioButton::clicked, this,
             [this, &panel] { session_.act([&] { panel.OPTIONsplit2.set(false); }); });
     connect(split_, &QRadioButton::clicked, this,
