@@ -61,9 +61,7 @@ MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(QRect(QPoint(px(690), px(1635) - menuHeight), twipsSize(9990, 4140) + QSize(0, menuHeight)));
 
-    cycle_.setTimerType(Qt::PreciseTimer);
-    cycle_.setInterval(1);
-    connect(&cycle_, &QTimer::timeout, &session_, &Session::tick);
+    connect(&cycle_, &CycleTimer::timeout, &session_, &Session::tick);
     connect(&session_, &Session::changed, this, &MainWindow::sync);
     connect(&session_, &Session::endRequested, this, &MainWindow::endNow);
     sync();

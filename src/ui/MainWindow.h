@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/CycleTimer.h"
+
 #include <QMainWindow>
 #include <QSize>
-#include <QTimer>
 
 class QAction;
 
@@ -38,7 +39,7 @@ public:
     void sync();
     // Starts the main timer cycle; the load sequence must have finished.
     void startCycle();
-    QTimer& cycleTimer() { return cycle_; }
+    CycleTimer& cycleTimer() { return cycle_; }
     // What the frame and caption add to the window's geometry, in pixels.
     QSize frameMargins() const;
 
@@ -75,7 +76,7 @@ private:
     QAction* keypadItem_ = nullptr;
     QAction* dataBaseItem_ = nullptr;
     QAction* splitItem_ = nullptr;
-    QTimer cycle_;
+    CycleTimer cycle_;
     bool ended_ = false;
 };
 

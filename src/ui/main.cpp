@@ -49,7 +49,8 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<ui::TickReport> report;
     if (ui::TickReport::wanted()) {
         report = std::make_unique<ui::TickReport>(started, nullptr);
-        QObject::connect(&window.cycleTimer(), &QTimer::timeout, report.get(), &ui::TickReport::ticked);
+        QObject::connect(&window.cycleTimer(), &ui::CycleTimer::timeout, report.get(),
+                         &ui::TickReport::ticked);
     }
     session.refresh();
     window.show();
