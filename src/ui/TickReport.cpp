@@ -12,6 +12,7 @@ bool TickReport::wanted() {
 }
 
 TickReport::TickReport(const QElapsedTimer& started, QObject* parent) : QObject(parent), started_(started) {
+    second_.setTimerType(Qt::PreciseTimer);
     second_.setInterval(1000);
     connect(&second_, &QTimer::timeout, this, &TickReport::report);
 }
@@ -22,11 +23,13 @@ void TickReport::ticked() {
     const auto epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
     std::fprintf(stderr, "qlm: first tick %.1f ms after main() began, at %.6f\n",
                  static_cast<double>(started_.nsecsElapsed()) / 1e6, epoch.count());
+    window_.start();
     second_.start();
 }
 
 void TickReport::report() {
-    std::fprintf(stderr, "qlm: %llu ticks/s\n", static_cast<unsigned long long>(ticks_ - lastTicks_));
+    const double seconds = static_cast<double>(window_.restart()) / 1000.0;
+    std::fprintf(stderr, "qlm: %.0f ticks/s\n", static_cast<double>(ticks_ - lastTicks_) / seconds);
     lastTicks_ = ticks_;
 }
 

@@ -24,6 +24,7 @@ private:
 
     const QElapsedTimer& started_;
     QTimer second_;
+    QElapsedTimer window_;
     std::uint64_t ticks_ = 0;
     std::uint64_t lastTicks_ = 0;
 };
