@@ -9,6 +9,7 @@
 #include "ui/DatabasePanelWidget.h"
 #include "ui/HelpWindow.h"
 #include "ui/PortSettingsDialog.h"
+#include "ui/QtPrompter.h"
 #include "ui/Session.h"
 #include "ui/Twips.h"
 
@@ -91,6 +92,7 @@ private slots:
     void helpShowsTheGuideInOneWindow();
     void boardWindowControlsDriveTheBoard();
     void boardWindowShowsTheLatchedCode();
+    void boardWindowStaysUsableWhileAQuestionIsOpen();
 };
 
 void TestDialogs::portDialogHasTheLayoutsControls() {
@@ -451,6 +453,32 @@ void TestDialogs::boardWindowShowsTheLatchedCode() {
             child<QLabel>(window, QString("D%1").arg(bit).toLatin1().constData())->accessibleDescription(),
             QString(expected[bit]));
     QVERIFY(child<QGroupBox>(window, "DataLines")->title().contains("632"));
+}
+
+void TestDialogs::boardWindowStaysUsableWhileAQuestionIsOpen() {
+    Rig rig;
+    QWidget mainWindow;
+    mainWindow.show();
+    BoardWindow window(rig.board, rig.session, &mainWindow);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    rig.board.setUnplugged(true);
+    auto* unplug = child<QPushButton>(window, "Unplug");
+    unplug->setChecked(true);
+
+    // While the missing-board question waits, the operator plugs the board back in, then answers Retry.
+    QtPrompter prompter;
+    prompter.setParent(&mainWindow);
+    QTimer::singleShot(50, &window, [&] {
+        // Through the window system, where a modal box blocks the windows it governs.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          unplug->mapTo(&window, unplug->rect().center()));
+        if (auto* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    prompter.message("QLM Can not find Hardware!", Buttons::RetryCancel, "QLM");
+    QVERIFY(!unplug->isChecked());
+    QVERIFY(!rig.board.unplugged());
 }
 
 QTEST_MAIN(TestDialogs)
