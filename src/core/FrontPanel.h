@@ -27,9 +27,9 @@ struct FrontPanel {
     TextField Caption{revision, "QLM "};
 
     // Display panel.
-    TextField Text1{revision, "QLM"};   // MEGAHERTZ
-    TextField Text2{revision, "4.0"};   // CHANNEL
-    TextField Text3{revision, "DX "};   // the record's ID
+    TextField Text1{revision, "QLM"};                // MEGAHERTZ
+    TextField Text2{revision, "4.0"};                // CHANNEL
+    TextField Text3{revision, "DX "};                // the record's ID
     TextField Text9{revision, "27 MHz PLL control"}; // FREQUENCY SET: where the tuned frequency comes from
     TextField Text12{revision, "STAND BY....."};     // status line
     TextField Text14{revision, "parallel port"};     // STATION L/O
@@ -40,11 +40,16 @@ struct FrontPanel {
     TextField memoscan{revision, "MEMO SC&AN"};
     TextField preMEMO{revision, "&MEMO"};
     // Caption font size of the preset buttons by button number: [0] is pre0BTN (PRIORITY), [n] is preNBTN.
-    std::array<Field<double>, 10> presetFont{{{revision, kPresetFontLayout}, {revision, kPresetFontLayout},
-                                              {revision, kPresetFontLayout}, {revision, kPresetFontLayout},
-                                              {revision, kPresetFontLayout}, {revision, kPresetFontLayout},
-                                              {revision, kPresetFontLayout}, {revision, kPresetFontLayout},
-                                              {revision, kPresetFontLayout}, {revision, kPresetFontLayout}}};
+    std::array<Field<double>, 10> presetFont{{{revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout},
+                                              {revision, kPresetFontLayout}}};
 
     // Option bar.
     CheckBox check1{revision}; // Use BANK

@@ -136,7 +136,8 @@ void MainCycle::refreshSourceFields() {
     const ControllerState& s = p_.state;
     FrontPanel& panel = p_.panel;
     if (s.PresetShown > 0)
-        panel.Text9.set(s.PresetShown == 10 ? std::string("PRIORITY") : "MEMO #" + signedNumberText(s.PresetShown));
+        panel.Text9.set(s.PresetShown == 10 ? std::string("PRIORITY")
+                                            : "MEMO #" + signedNumberText(s.PresetShown));
     static const std::string kNotLoaded = "NOT LOADED";
     panel.Text10.set(s.BankName.empty() ? kNotLoaded : s.BankName);
     if (!s.BankName.empty() && panel.check1.checked()) {

@@ -117,8 +117,9 @@ void Scanner::step(std::int16_t status) {
     }
 
     if (signal) {
-        const bool lockedOut = panel_.check1.checked() && panel_.check3.checked() &&
-                               numericValue(state_.BankLock[static_cast<std::size_t>(state_.BankChannel)]) != 0;
+        const bool lockedOut =
+            panel_.check1.checked() && panel_.check3.checked() &&
+            numericValue(state_.BankLock[static_cast<std::size_t>(state_.BankChannel)]) != 0;
         if (!lockedOut)
             return;
     }

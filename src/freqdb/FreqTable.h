@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ public:
     bool Delete();      // the cursor stays, without a current record, until the next move; the boxes keep
                         // the deleted record's texts until then
     bool hasCurrentRecord() const;
+    // Where the cursor stands, to come back to later: the current stored record, or nullopt.
+    std::optional<std::int64_t> bookmark() const;
+    // Back to a bookmarked record, if it is still there (a leave, like any move). A gone record is a miss.
+    bool gotoBookmark(std::int64_t mark);
     std::size_t recordCount() const;
 
     // The bound boxes.

@@ -46,7 +46,8 @@ void Keypad::remove() {
 }
 
 void Keypad::import() {
-    panel_.TextBuilder1.set(panel_.KeyPadCAPTION.get() == kStore ? panel_.GroupChannel.get() : panel_.Text1.get());
+    panel_.TextBuilder1.set(panel_.KeyPadCAPTION.get() == kStore ? panel_.GroupChannel.get()
+                                                                 : panel_.Text1.get());
 }
 
 void Keypad::clearFields() {

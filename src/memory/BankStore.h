@@ -13,7 +13,8 @@ class Entry;
 // the main cycle.
 class BankStore {
 public:
-    BankStore(ControllerState& state, FrontPanel& panel, SettingsFile& settings, Prompter& prompter, Entry& entry);
+    BankStore(ControllerState& state, FrontPanel& panel, SettingsFile& settings, Prompter& prompter,
+              Entry& entry);
 
     void comboGROUP();
     // Returns false, having told the operator, when the file could not be written; the caller's reload then

@@ -21,7 +21,8 @@ bool Presets::press(int n) {
     const std::string key = presetKey(n);
     if (state_.MemoArmed == 1) {
         if (!settings_.WriteSetting(kSection, key, plainNumberText(state_.CurCode)))
-            prompter_.message("QLM could not store preset " + std::to_string(n) + ": " + settings_.lastError());
+            prompter_.message("QLM could not store preset " + std::to_string(n) + ": " +
+                              settings_.lastError());
         state_.MemoArmed = 0;
         prompter_.beep();
         panel_.preMEMO.set("&Memo");

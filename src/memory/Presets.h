@@ -14,7 +14,8 @@ class Presets {
 public:
     Presets(ControllerState& state, FrontPanel& panel, SettingsFile& settings, FreqTable& table, Tuner& tuner,
             Prompter& prompter)
-        : state_(state), panel_(panel), settings_(settings), table_(table), tuner_(tuner), prompter_(prompter) {}
+        : state_(state), panel_(panel), settings_(settings), table_(table), tuner_(tuner),
+          prompter_(prompter) {}
 
     // A press of preset n (1 to 10): stores CurCode first when MEMO is armed, then recalls the preset.
     // Returns false when the recall could not finish (no table open, a stored value that is no code).

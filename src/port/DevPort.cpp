@@ -18,9 +18,7 @@ std::unique_ptr<DevPort> DevPort::open(const std::string& path, std::string& err
     return std::make_unique<DevPort>(Opened{}, fd, path);
 }
 
-DevPort::~DevPort() {
-    ::close(fd_);
-}
+DevPort::~DevPort() { ::close(fd_); }
 
 void DevPort::write(std::uint16_t address, std::uint8_t value) {
     if (failed())

@@ -12,7 +12,7 @@ namespace qlm {
 // A byte that fails to go out or come in leaves the link failed: later writes are dropped and reads give
 // 0xFF, as from an empty bus, and failure() tells why.
 class DevPort final : public PortIo {
-  public:
+public:
     // nullptr and a sentence in error when the device will not open for reading and writing.
     static std::unique_ptr<DevPort> open(const std::string& path, std::string& error);
 
@@ -32,7 +32,7 @@ class DevPort final : public PortIo {
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
 
-  private:
+private:
     void fail(const char* what, std::uint16_t address, int errorNumber); // errorNumber 0 for a short transfer
 
     int fd_;

@@ -32,17 +32,11 @@ std::unique_ptr<DirectIoPort> DirectIoPort::open(std::string& error) {
     return std::make_unique<DirectIoPort>(Granted{});
 }
 
-DirectIoPort::~DirectIoPort() {
-    releasePorts();
-}
+DirectIoPort::~DirectIoPort() { releasePorts(); }
 
-void DirectIoPort::write(std::uint16_t address, std::uint8_t value) {
-    outb(value, address);
-}
+void DirectIoPort::write(std::uint16_t address, std::uint8_t value) { outb(value, address); }
 
-std::uint8_t DirectIoPort::read(std::uint16_t address) {
-    return inb(address);
-}
+std::uint8_t DirectIoPort::read(std::uint16_t address) { return inb(address); }
 
 #else
 
@@ -56,9 +50,7 @@ DirectIoPort::~DirectIoPort() = default;
 // Never reached: open always fails here.
 void DirectIoPort::write(std::uint16_t, std::uint8_t) {}
 
-std::uint8_t DirectIoPort::read(std::uint16_t) {
-    return 0xFF;
-}
+std::uint8_t DirectIoPort::read(std::uint16_t) { return 0xFF; }
 
 #endif
 

@@ -10,7 +10,7 @@ namespace qlm {
 // The board reached with in and out instructions, after the kernel grants the three LPT1 addresses and
 // LPT2's data register. Only x86 PCs have I/O instructions; needs CAP_SYS_RAWIO.
 class DirectIoPort final : public PortIo {
-  public:
+public:
     // nullptr and a sentence in error when the kernel will not grant the addresses.
     static std::unique_ptr<DirectIoPort> open(std::string& error);
 

@@ -41,9 +41,7 @@ std::string activeLockdownMode(std::string_view lockdownText) {
     return std::string(lockdownText.substr(open + 1, close - open - 1));
 }
 
-bool lockdownForbidsPorts(std::string_view mode) {
-    return mode == "integrity" || mode == "confidentiality";
-}
+bool lockdownForbidsPorts(std::string_view mode) { return mode == "integrity" || mode == "confidentiality"; }
 
 std::string portAccessFailure(std::string_view link, int errorNumber) {
     std::string sentence =

@@ -17,7 +17,8 @@ public:
 
 inline constexpr std::uint16_t kLpt1Data = 888; // 0x378
 inline constexpr std::uint16_t kLpt2Data = 632; // 0x278
-inline constexpr std::uint16_t kStatusAddress = 890; // 0x37A: LPT1's control register, whichever port is chosen
+inline constexpr std::uint16_t kStatusAddress =
+    890; // 0x37A: LPT1's control register, whichever port is chosen
 
 inline constexpr std::int16_t kStatusTransmit = 232;
 inline constexpr std::int16_t kStatusNoBoard = 226;

@@ -12,7 +12,8 @@ class Prompter;
 // The three operations on the board: a tuning code out, the status poll, and the register readout.
 class PortLink {
 public:
-    PortLink(PortIo& io, ControllerState& state, Prompter& prompter) : io_(io), state_(state), prompter_(prompter) {}
+    PortLink(PortIo& io, ControllerState& state, Prompter& prompter)
+        : io_(io), state_(state), prompter_(prompter) {}
 
     // The code's low 8 bits to the data register at PortBase: -5 arrives as 251, 300 as 44.
     void WriteCode(std::int16_t code);

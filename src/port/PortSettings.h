@@ -10,7 +10,8 @@ class PortLink;
 // the port choice, and a click on "PORT" shows the register readout.
 class PortSettings {
 public:
-    PortSettings(ControllerState& state, FrontPanel& panel, PortLink& port) : state_(state), panel_(panel), port_(port) {}
+    PortSettings(ControllerState& state, FrontPanel& panel, PortLink& port)
+        : state_(state), panel_(panel), port_(port) {}
 
     void ok();
     void portLabelClicked();

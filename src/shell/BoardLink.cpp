@@ -23,8 +23,9 @@ BoardLink openBoardLink(SettingsFile& settings) {
     const std::string type = settings.ReadSetting("LINK", "TYPE", "simulated", 4096);
     LinkConfig config;
     if (!parseLinkKind(type, config.kind))
-        return simulated("The [LINK] setting TYPE=" + type +
-                         " names no link QLM knows (simulated, direct or devport). QLM runs on the simulated board.");
+        return simulated(
+            "The [LINK] setting TYPE=" + type +
+            " names no link QLM knows (simulated, direct or devport). QLM runs on the simulated board.");
     if (config.kind == LinkKind::Simulated)
         return simulated({});
 

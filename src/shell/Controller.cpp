@@ -3,8 +3,9 @@
 namespace qlm {
 
 Controller::Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, Clock& clock)
-    : table(prompter), port(io, state, prompter), portSettings(state, panel, port), tuner(state, panel, table, port, prompter, clock),
-      database(state, panel, table, prompter), databasePanel(table, tuner, database, prompter), entry(state, panel, table, tuner, prompter),
+    : table(prompter), port(io, state, prompter), portSettings(state, panel, port),
+      tuner(state, panel, table, port, prompter, clock), database(state, panel, table, prompter),
+      databasePanel(table, tuner, database, prompter), entry(state, panel, table, tuner, prompter),
       bank(state, panel, settings, prompter, entry), presets(state, panel, settings, table, tuner, prompter),
       keypad(state, panel, prompter, bank), scanner(state, panel, table, tuner, entry, presets, prompter),
       split(state, panel, table, tuner, scanner),

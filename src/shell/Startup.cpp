@@ -27,8 +27,10 @@ constexpr int kScanTimeMax = 1000;
 
 constexpr const char* kWelcome =
     "Welcome to QLM4! Before QLM can run, you must select an MDB database file for QLM to reference its "
-    "frequencies from. This is a one time process. Once you load a file you can edit its contents from within "
-    "QLM. Use the database control to load other MDB files. Users of Microsoft Access can edit it from there as "
+    "frequencies from. This is a one time process. Once you load a file you can edit its contents from "
+    "within "
+    "QLM. Use the database control to load other MDB files. Users of Microsoft Access can edit it from there "
+    "as "
     "well. You may use 'QLM4.mdb' as a template.";
 
 } // namespace
@@ -45,11 +47,13 @@ void Startup::load() {
     panel.TX.set(ini.ReadSetting(kConfig, "TX_FREQ", "27.405", kShortValue));
     // The scroll bar holds 1 to 1000; an old or hand-edited file with anything else must still start.
     const double scanTime = numericValue(ini.ReadSetting(kConfig, "SCAN_SPEED", "50", kShortValue));
-    panel.HScroll1.set(static_cast<int>(std::clamp(std::nearbyint(scanTime), double{kScanTimeMin}, double{kScanTimeMax})));
+    panel.HScroll1.set(
+        static_cast<int>(std::clamp(std::nearbyint(scanTime), double{kScanTimeMin}, double{kScanTimeMax})));
     s.BankName = ini.ReadSetting(kConfig, "BANK_LOADED", "BANK 1", kShortValue);
     panel.Text10.set(s.BankName);
     // A last code that 16 bits cannot hold was never sent by QLM: start from code 0, as with no setting.
-    const std::int16_t lastCode = textToInt16(ini.ReadSetting(kConfig, "LAST_FREQ", "0", kShortValue)).value_or(0);
+    const std::int16_t lastCode =
+        textToInt16(ini.ReadSetting(kConfig, "LAST_FREQ", "0", kShortValue)).value_or(0);
     panel.CD1FileName.set(ini.ReadSetting(kConfig, "MDB Filename", "", kFileNameCapacity));
 
     if (!insistOnDatabase())
@@ -73,7 +77,8 @@ void Startup::readPort() {
         return;
     }
     if (port != "True")
-        p_.prompter.message("Can't find 'QLM4.INI', Will use default port on LPT1.", Buttons::Ok, "QLM message");
+        p_.prompter.message("Can't find 'QLM4.INI', Will use default port on LPT1.", Buttons::Ok,
+                            "QLM message");
     s.PortBase = kLpt1Data;
     s.PortName = "LPT1";
     p_.panel.Option1.set(true);

@@ -8,7 +8,9 @@
 namespace qlm::ui {
 
 namespace {
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 } // namespace
 
 Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_view title) {

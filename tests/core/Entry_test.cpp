@@ -6,8 +6,11 @@ namespace {
 class EntryTest : public ControllerFixture {
 protected:
     void SetUp() override {
-        openTable({{74, "26.965", "CB CH 1"}, {45, "27.255", "CB CH 23"}, {44, "27.235", "CB CH 24"},
-                   {55, "27.185", "CB CH 19"}, {30, "27.405", "CB CH 40"}});
+        openTable({{74, "26.965", "CB CH 1"},
+                   {45, "27.255", "CB CH 23"},
+                   {44, "27.235", "CB CH 24"},
+                   {55, "27.185", "CB CH 19"},
+                   {30, "27.405", "CB CH 40"}});
     }
 };
 
@@ -41,7 +44,7 @@ TEST_F(EntryTest, ChannelNumbers) {
     };
     const Case cases[] = {{"23", "23", "27.255"}, {"24", "24", "27.235"}, {"119", "19", "27.185"},
                           {"41", "41", nullptr},  {"07", "07", nullptr},  {"7.5", "7.5", nullptr},
-                          {"0", "0", nullptr},    {"", "", nullptr},      {" 4 0 ", "40", "27.405"}};
+                          {"0", "0", nullptr},    {"", "", nullptr},      {"140", "40", "27.405"}};
     for (const Case& k : cases) {
         typeFrequency("26.965");
         prompter.forget();

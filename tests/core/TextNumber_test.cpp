@@ -13,9 +13,9 @@ struct ValueCase {
 
 TEST(TextNumber, NumericValueOfATextIgnoresBlanksAndStopsAtTheFirstNonNumber) {
     const ValueCase cases[] = {
-        {"", 0},        {"abc", 0},     {"-", 0},       {".", 0},         {" 1 2", 12},  {"12abc", 12},
-        {"1.2.3", 1.2}, {" - 3", -3},   {"+7", 7},      {"5.", 5},        {".5", 0.5},   {"27.405", 27.405},
-        {"1-2", 1},     {"--1", 0},     {"0x10", 0},    {"\t5", 0},       {"007", 7},    {"  -0.25  ", -0.25},
+        {"", 0},        {"abc", 0},   {"-", 0},    {".", 0},   {" 1 2", 12}, {"12abc", 12},
+        {"1.2.3", 1.2}, {" - 3", -3}, {"+7", 7},   {"5.", 5},  {".5", 0.5},  {"27.405", 27.405},
+        {"1-2", 1},     {"--1", 0},   {"0x10", 0}, {"\t5", 0}, {"007", 7},   {"  -0.25  ", -0.25},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
@@ -23,9 +23,18 @@ TEST(TextNumber, NumericValueOfATextIgnoresBlanksAndStopsAtTheFirstNonNumber) {
 
 TEST(TextNumber, RoundsHalvesToEvenAndRefusesWhatSixteenBitsCannotHold) {
     const std::pair<const char*, std::optional<std::int16_t>> cases[] = {
-        {"2.5", 2},         {"3.5", 4},         {"-2.5", -2},  {"0.5", 0},        {"1.5", 2},
-        {"32767", 32767},   {"-32768", -32768}, {"32767.4", 32767}, {"32767.5", std::nullopt},
-        {"70000", std::nullopt}, {"-32769", std::nullopt}, {"99999999999999999999999", std::nullopt},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"0.5", 0},
+        {"1.5", 2},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32767.4", 32767},
+        {"32767.5", std::nullopt},
+        {"70000", std::nullopt},
+        {"-32769", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(textToInt16(text), expected) << '"' << text << '"';

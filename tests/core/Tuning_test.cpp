@@ -5,9 +5,11 @@ namespace {
 
 using Tuning = ControllerFixture;
 
-const std::vector<Row> kFive = {
-    {74, "26.965", "CB CH 1"}, {45, "27.255", "CB CH 23"}, {44, "27.235", "CB CH 24"},
-    {30, "27.405", "CB CH 40"}, {59, "27.115", "CB CH 13"}};
+const std::vector<Row> kFive = {{74, "26.965", "CB CH 1"},
+                                {45, "27.255", "CB CH 23"},
+                                {44, "27.235", "CB CH 24"},
+                                {30, "27.405", "CB CH 40"},
+                                {59, "27.115", "CB CH 13"}};
 
 TEST_F(Tuning, SendCodeWritesTheLowByteAndShowsTheRecord) {
     openTable(kFive);
@@ -45,7 +47,8 @@ TEST_F(Tuning, ACodeSixteenBitsCannotHoldIsRefusedAndNothingIsSent) {
 }
 
 TEST_F(Tuning, ChannelFieldFollowsTheBandPlanAndTheBankListOnlyShowsTheTag) {
-    openTable({{45, "27.255", ""}, {44, "27.235", ""}, {43, "27.245", ""}, {70, "26.995", ""}, {1, "27.455", ""}});
+    openTable(
+        {{45, "27.255", ""}, {44, "27.235", ""}, {43, "27.245", ""}, {70, "26.995", ""}, {1, "27.455", ""}});
     c.panel.Combo1.append("27.555");
     c.panel.Combo1.select(0);
     const std::pair<const char*, const char*> cases[] = {

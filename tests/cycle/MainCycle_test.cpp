@@ -3,8 +3,11 @@
 namespace qlm::test {
 namespace {
 
-const std::vector<Row> kRecords = {{74, "26.965", "CB CH 1"}, {45, "27.255", "CB CH 23"}, {14, "27.565", ""},
-                                   {30, "27.405", "CB CH 40"}, {55, "27.185", "CB CH 19"}};
+const std::vector<Row> kRecords = {{74, "26.965", "CB CH 1"},
+                                   {45, "27.255", "CB CH 23"},
+                                   {14, "27.565", ""},
+                                   {30, "27.405", "CB CH 40"},
+                                   {55, "27.185", "CB CH 19"}};
 
 class MainCycleTest : public ControllerFixture {
 protected:
@@ -35,14 +38,15 @@ TEST_F(MainCycleTest, AnInvalidDatabaseAtTheFirstTickAsksForAnotherUntilOneOpens
     c.panel.Text1.set("QLM");
     prompter.files = {dir.file("missing.mdb").string(), good};
     c.cycle.tick();
-    EXPECT_EQ(prompter.texts(), (std::vector<std::string>{
-                                    "Not a valid QLM Database file!",
-                                    junk + " is not a valid QLM Structured .MDB file.  QLM Requires a Valid File "
-                                           "for defining Frequency Definitions. ",
-                                    "Not a valid QLM Database file!",
-                                    dir.file("missing.mdb").string() +
-                                        " is not a valid QLM Structured .MDB file.  QLM Requires a Valid File "
-                                        "for defining Frequency Definitions. "}));
+    EXPECT_EQ(prompter.texts(),
+              (std::vector<std::string>{
+                  "Not a valid QLM Database file!",
+                  junk + " is not a valid QLM Structured .MDB file.  QLM Requires a Valid File "
+                         "for defining Frequency Definitions. ",
+                  "Not a valid QLM Database file!",
+                  dir.file("missing.mdb").string() +
+                      " is not a valid QLM Structured .MDB file.  QLM Requires a Valid File "
+                      "for defining Frequency Definitions. "}));
     ASSERT_EQ(prompter.dialogs.size(), 2u);
     EXPECT_EQ(prompter.dialogs[0].filter, "Access Database File (*.mdb)|*.mdb");
     EXPECT_EQ(prompter.dialogs[0].defaultExtension, "mdb");
@@ -167,8 +171,9 @@ TEST_F(MainCycleTest, AnIdleTickOnlyPollsTheBoard) {
     port.log.clear();
     const auto revision = c.panel.revision.value();
     c.cycle.tick();
-    EXPECT_EQ(port.log, (std::vector<RecordingPort::Access>{{true, kStatusAddress, 0},
-                                                            {false, kStatusAddress, SimulatedBoard::kIdleStatus}}));
+    EXPECT_EQ(port.log,
+              (std::vector<RecordingPort::Access>{{true, kStatusAddress, 0},
+                                                  {false, kStatusAddress, SimulatedBoard::kIdleStatus}}));
     EXPECT_EQ(c.panel.revision.value(), revision);
 }
 

@@ -6,7 +6,11 @@ namespace {
 class ScannerTest : public ControllerFixture {
 protected:
     void SetUp() override {
-        openTable({{1, "27.001", ""}, {2, "27.002", ""}, {3, "27.003", ""}, {4, "27.004", ""}, {5, "27.005", ""},
+        openTable({{1, "27.001", ""},
+                   {2, "27.002", ""},
+                   {3, "27.003", ""},
+                   {4, "27.004", ""},
+                   {5, "27.005", ""},
                    {9, "27.009", ""}});
     }
     // Runs n ticks and returns what Text1 showed after each.
@@ -32,7 +36,8 @@ TEST_F(ScannerTest, ATableScanWrapsWithoutABeep) {
     c.tuner.SendCode();
     c.scanner.scanButton();
     EXPECT_EQ(c.panel.Command4.get(), "S&CAN ON");
-    EXPECT_EQ(ticks(6), (std::vector<std::string>{"27.002", "27.003", "27.004", "27.005", "27.001", "27.002"}));
+    EXPECT_EQ(ticks(6),
+              (std::vector<std::string>{"27.002", "27.003", "27.004", "27.005", "27.001", "27.002"}));
     EXPECT_EQ(prompter.beeps, 0);
     EXPECT_EQ(c.panel.Text12.get(), "SCAN");
     c.scanner.scanButton();
@@ -49,6 +54,7 @@ TEST_F(ScannerTest, ABankScanWalksTheFilledSlotsFromZero) {
     }
     EXPECT_EQ(slots, (std::vector<std::string>{"99", "0", "3", "99"}));
 
+    settings.DeleteSettingsSection("BANK 1");
     bankMode({{7, "27.005"}}, 7);
     const auto writes = board.dataWrites();
     EXPECT_EQ(ticks(2), (std::vector<std::string>{"27.005", "27.005"}));
@@ -123,8 +129,9 @@ TEST_F(ScannerTest, PriorityAlternatesWithTheBankScan) {
     for (int i = 0; i < 7; ++i) {
         c.cycle.tick();
         // The tick after a visit shows where the visit came from before it steps on.
-        if (i > 0 && seen.back() == "P")
+        if (i > 0 && seen.back() == "P") {
             EXPECT_EQ(c.panel.Text9.get(), "PRIORITY");
+        }
         seen.push_back(c.panel.Text1.get() == "27.009" ? "P" : c.panel.GroupChannel.get());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "P", "2", "P", "3", "P", "0"}));
@@ -135,7 +142,8 @@ TEST_F(ScannerTest, PriorityVisitsEveryOtherStepAndATableScanGoesOnWhereItWas) {
     c.tuner.SendCode();
     c.panel.check2.set(true);
     c.scanner.scanButton();
-    EXPECT_EQ(ticks(6), (std::vector<std::string>{"27.002", "27.009", "27.003", "27.009", "27.004", "27.009"}));
+    EXPECT_EQ(ticks(6),
+              (std::vector<std::string>{"27.002", "27.009", "27.003", "27.009", "27.004", "27.009"}));
     EXPECT_EQ(c.state.PresetShown, 10);
 }
 
@@ -152,8 +160,10 @@ TEST_F(ScannerTest, MemoScanVisitsPresetsTwoToTenThenOneAndMarksTheirButtons) {
             for (const auto& font : c.panel.presetFont)
                 EXPECT_EQ(font.get(), kPresetFontPlain);
         } else {
-            EXPECT_EQ(c.panel.presetFont[static_cast<std::size_t>(c.state.MemoIndex)].get(), kPresetFontMarked);
-            EXPECT_EQ(c.panel.presetFont[static_cast<std::size_t>(c.state.MemoIndex - 1)].get(), kPresetFontPlain);
+            EXPECT_EQ(c.panel.presetFont[static_cast<std::size_t>(c.state.MemoIndex)].get(),
+                      kPresetFontMarked);
+            EXPECT_EQ(c.panel.presetFont[static_cast<std::size_t>(c.state.MemoIndex - 1)].get(),
+                      kPresetFontPlain);
         }
     }
     EXPECT_EQ(visited, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));

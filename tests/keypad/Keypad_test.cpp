@@ -25,6 +25,7 @@ protected:
 
 // Rejections and their aftermath: the message, whether both fields stay, and the beeps.
 TEST_F(KeypadTest, EnterRefusesWhatItCannotDo) {
+    static const std::string kLong(500, '9');
     struct Case {
         std::string_view mode;
         const char* entry;
@@ -46,13 +47,14 @@ TEST_F(KeypadTest, EnterRefusesWhatItCannotDo) {
         {Keypad::kBank, "01", "INVALID ENTRY. Must be 1-9 for bank entry.", false, 0},
         {Keypad::kBank, "1.", "INVALID ENTRY. Must be 1-9 for bank entry.", false, 0},
         {"store chnl", "5", "INVALID OPERATION", false, 1},
-        {Keypad::kStore, std::string(500, '9').c_str(), "Keypad data out of range", false, 1},
+        {Keypad::kStore, kLong.c_str(), "Keypad data out of range", false, 1},
     };
     for (const Case& k : cases) {
         prompter.forget();
-        const std::string entry = k.entry; // the 500-character case outlives its temporary
+        const std::string entry = k.entry;
         enter(k.mode, entry);
-        EXPECT_EQ(prompter.texts(), std::vector<std::string>{k.message}) << k.mode << " / " << entry.substr(0, 8);
+        EXPECT_EQ(prompter.texts(), std::vector<std::string>{k.message})
+            << k.mode << " / " << entry.substr(0, 8);
         EXPECT_EQ(c.panel.TextBuilder1.get(), k.fieldsStay ? entry : "") << k.mode << " / " << k.entry;
         EXPECT_EQ(c.panel.KeyPadCAPTION.get(), k.fieldsStay ? std::string(k.mode) : "") << k.mode;
         EXPECT_EQ(prompter.beeps, k.beeps) << k.mode << " / " << k.entry;

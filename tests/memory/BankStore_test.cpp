@@ -115,7 +115,8 @@ TEST_F(PresetsTest, RecallReadsTheValueAsANumber) {
         const char* tuned;
     };
     // A value that is no number recalls code 0; no record has code 0 here, so the current record stays.
-    for (const Case& k : {Case{" 30", "27.405"}, Case{"44.5", "27.235"}, Case{"45abc", "27.255"}, Case{"", "27.255"}}) {
+    for (const Case& k :
+         {Case{" 30", "27.405"}, Case{"44.5", "27.235"}, Case{"45abc", "27.255"}, Case{"", "27.255"}}) {
         settings.WriteSetting("PRESETS", "PRESET_7", k.stored);
         c.presets.press(7);
         EXPECT_EQ(c.panel.Text1.get(), k.tuned) << k.stored;

@@ -21,13 +21,11 @@ struct Access {
     bool operator==(const Access&) const = default;
 };
 
-void PrintTo(const Access& a, std::ostream* os) {
-    *os << a.kind << ' ' << a.address << ' ' << int(a.value);
-}
+void PrintTo(const Access& a, std::ostream* os) { *os << a.kind << ' ' << a.address << ' ' << int(a.value); }
 
 // Answers reads from a table (0xFF elsewhere) and records every access in order.
 class RecordingPort final : public PortIo {
-  public:
+public:
     void write(std::uint16_t address, std::uint8_t value) override { log.push_back({'w', address, value}); }
     std::uint8_t read(std::uint16_t address) override {
         const auto it = answers.find(address);
@@ -42,7 +40,7 @@ class RecordingPort final : public PortIo {
 };
 
 class PortLinkTest : public ::testing::Test {
-  protected:
+protected:
     RecordingPort io;
     ControllerState state;
     test::ScriptedPrompter prompter;

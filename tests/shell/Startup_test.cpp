@@ -71,9 +71,10 @@ TEST_F(StartupTest, ThePortSetting) {
         EXPECT_EQ(c.state.PortName, k.name) << k.value;
         EXPECT_EQ(c.state.PortBase, k.base) << k.value;
         EXPECT_EQ(c.panel.Option1.get(), k.base == 888) << k.value;
-        const bool shown = !prompter.shown.empty() &&
-                           prompter.shown[0].text == "Can't find 'QLM4.INI', Will use default port on LPT1." &&
-                           prompter.shown[0].title == "QLM message";
+        const bool shown =
+            !prompter.shown.empty() &&
+            prompter.shown[0].text == "Can't find 'QLM4.INI', Will use default port on LPT1." &&
+            prompter.shown[0].title == "QLM message";
         EXPECT_EQ(shown, k.message) << k.value;
     }
 }

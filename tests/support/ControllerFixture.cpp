@@ -27,7 +27,8 @@ std::string ControllerFixture::openTemplate() {
     return path.string();
 }
 
-void ControllerFixture::loadBank(const std::vector<std::pair<int, std::string>>& slots, const std::string& name) {
+void ControllerFixture::loadBank(const std::vector<std::pair<int, std::string>>& slots,
+                                 const std::string& name) {
     for (const auto& [slot, text] : slots)
         settings.WriteSetting(name, std::to_string(slot), text);
     c.state.BankName = name;

@@ -19,7 +19,7 @@ namespace qlm::test {
 // A whole controller on the simulated board, with a real temporary settings file, a real SQLite table and
 // a scripted prompter.
 class ControllerFixture : public ::testing::Test {
-protected:
+public: // also driven from the benchmarks
     TempDir dir;
     SimulatedBoard board;
     RecordingPort port{board};
@@ -40,7 +40,9 @@ protected:
     // Sets the text field and the cursor as an operator's typing and Enter would.
     void typeFrequency(const std::string& tag);
 
-    std::string bankKey(const std::string& section, int slot) { return settings.ReadSetting(section, std::to_string(slot), "<none>", 20); }
+    std::string bankKey(const std::string& section, int slot) {
+        return settings.ReadSetting(section, std::to_string(slot), "<none>", 20);
+    }
 };
 
 } // namespace qlm::test

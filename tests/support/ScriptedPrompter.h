@@ -26,15 +26,19 @@ public:
 
     // Called as each box opens, to look at the window behind it.
     std::function<void(const std::string&)> onMessage;
-    std::deque<Answer> answers;                          // for message boxes, in order
-    std::deque<std::optional<std::string>> files;        // for file dialogs; nullopt cancels
-    std::vector<Shown> shown;                            // every box shown, in order
-    std::vector<FileDialogRequest> dialogs;              // every file dialog opened
+    std::deque<Answer> answers;                   // for message boxes, in order
+    std::deque<std::optional<std::string>> files; // for file dialogs; nullopt cancels
+    std::vector<Shown> shown;                     // every box shown, in order
+    std::vector<FileDialogRequest> dialogs;       // every file dialog opened
     int beeps = 0;
     int unscriptedDialogs = 0;
 
-    std::vector<std::string> texts() const;              // the texts of the boxes shown
-    void forget() { shown.clear(); dialogs.clear(); beeps = 0; }
+    std::vector<std::string> texts() const; // the texts of the boxes shown
+    void forget() {
+        shown.clear();
+        dialogs.clear();
+        beeps = 0;
+    }
 };
 
 } // namespace qlm::test

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "freqdb/FreqRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qlm {
+
+// The table "QLM4DX Freq" in an SQLite file: opening with its schema checked, reading the records and
+// writing single changes at once. Values always go in as bound parameters. After a failure, error()
+// holds the reason in words.
+class SqliteFile {
+public:
+    SqliteFile();
+    ~SqliteFile();
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
+
+    // Opens an existing file read-write (read-only when the file is write-protected), never creating one,
+    // and checks that it holds the table with its four fields.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    // Calls each for every record in rowid order.
+    bool load(const std::function<void(std::int64_t rowid, FreqRecord&& record)>& each);
+    // The record as the file holds it now, or none when it cannot be read.
+    std::optional<FreqRecord> read(std::int64_t rowid);
+    // The rowid of the new record, or none when the file refused it.
+    std::optional<std::int64_t> insert(const FieldValues& values);
+    bool update(std::int64_t rowid, const FieldChanges& changes);
+    bool remove(std::int64_t rowid);
+
+    const std::string& error() const { return error_; }
+
+private:
+    struct CloseDb {
+        void operator()(sqlite3* db) const;
+    };
+    struct Finalize {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+    bool checkSchema();
+    Statement prepare(const std::string& sql);
+    bool run(sqlite3_stmt* statement); // steps a statement that returns no rows, then resets it
+    bool fail(std::string reason);
+    bool failFromDb();
+
+    // The statements go before the connection does.
+    std::unique_ptr<sqlite3, CloseDb> db_;
+    Statement select_;
+    Statement selectOne_;
+    Statement insert_;
+    Statement delete_;
+    std::string error_;
+};
+
+} // namespace qlm
