@@ -53,4 +53,11 @@ std::string signedNumberText(long value) {
 
 std::string plainNumberText(long value) { return std::to_string(value); }
 
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8)
+        count += (c & 0xC0) != 0x80; // continuation bytes belong to the character before them
+    return count;
+}
+
 } // namespace qlm

@@ -25,4 +25,7 @@ std::string signedNumberText(long value);
 // "5", "0", "-3".
 std::string plainNumberText(long value);
 
+// The length of an entry in characters, not bytes: a letter typed in another script counts once.
+std::size_t characterCount(std::string_view utf8);
+
 } // namespace qlm

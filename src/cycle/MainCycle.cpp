@@ -84,10 +84,7 @@ void MainCycle::takeKeypadEntry() {
     if (s.PendingRX.empty())
         return;
     // One or two characters are a CB channel, anything longer a frequency tag.
-    std::size_t characters = 0;
-    for (unsigned char c : s.PendingRX)
-        characters += (c & 0xC0) != 0x80;
-    if (characters <= 2) {
+    if (characterCount(s.PendingRX) <= 2) {
         p_.panel.Text2.set(s.PendingRX);
         p_.entry.CBchannel();
     } else {

@@ -10,18 +10,6 @@
 
 namespace qlm {
 
-namespace {
-
-// Characters, not bytes: a letter typed in another script is one character of the entry.
-std::size_t characterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
-
-} // namespace
-
 void Keypad::digit(char d) { panel_.TextBuilder1.set(panel_.TextBuilder1.get() + d); }
 void Keypad::clear() { panel_.TextBuilder1.set(""); }
 void Keypad::cancel() { clearFields(); }

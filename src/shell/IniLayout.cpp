@@ -1,4 +1,5 @@
 #include "shell/IniLayout.h"
+#include "shell/IniText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,21 +16,9 @@ struct Line {
     LineKind kind;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
+using ini::isBlank;
+using ini::lowered;
+using ini::trimmed;
 
 // Line ends as SimpleIni knows them: LF, CRLF and a lone CR.
 std::vector<std::string_view> splitLines(std::string_view text) {

@@ -1,4 +1,5 @@
 #include "shell/SettingsFile.h"
+#include "shell/IniText.h"
 
 #include "shell/AtomicFile.h"
 #include "shell/FileStamp.h"
@@ -31,22 +32,11 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isQuote(char c) { return c == '"' || c == '\''; }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
+using ini::isBlank;
+using ini::lowered;
+using ini::trimmed;
 
 bool wrappedInQuotes(std::string_view v) {
     return v.size() >= 2 && isQuote(v.front()) && v.front() == v.back();

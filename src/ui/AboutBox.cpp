@@ -85,11 +85,11 @@ void AboutBox::buildPanel() {
     image->setGeometry(twipsRect(600, 240, 480, 480));
     image->setPixmap(QIcon(":/qlm.svg").pixmap(image->size()));
 
-    line(panel_, "Label1", "QLM 27 MHz Tuner Control", twipsRect(1080, 240, 5436, 540),
-         faces::display(points(18)), kMaroon);
-    line(panel_, "Label2", "Version 4.0 for Linux desktops", twipsRect(732, 780, 6336, 276),
+    line(panel_, "Label1", "QLM Tuner Control", twipsRect(1080, 240, 5436, 540), faces::display(points(18)),
+         kMaroon);
+    line(panel_, "Label2", "Version 4.0 for 27 MHz PLL radios", twipsRect(732, 780, 6336, 276),
          faces::display(points(13.5)), kMaroon);
-    line(panel_, "Label3", "PLL tuner board on the parallel port", twipsRect(1560, 1164, 4092, 252),
+    line(panel_, "Label3", "Tuner board on the parallel port", twipsRect(1560, 1164, 4092, 252),
          faces::sansSerif(points(8.25), true), Qt::black);
     line(panel_, "Label4", "Tune, scan and remember the band", twipsRect(480, 1440, 6492, 372),
          faces::serif(points(13.5), true, true), Qt::black);

@@ -15,6 +15,9 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace qlm::ui {
 
@@ -31,15 +34,26 @@ QString frequencyText(std::uint8_t code) {
     return text;
 }
 
+// "on air: ch 4, 19, 23": channel numbers read more easily than codes; the codes are in the tooltip.
+QString channelList(const std::vector<std::uint8_t>& codes) {
+    const auto& channelCodes = ExampleSynthesizer::cbChannelCodes();
+    std::vector<int> channels;
+    for (const auto code : codes)
+        channels.push_back(static_cast<int>(std::find(channelCodes.begin(), channelCodes.end(), code) -
+                                            channelCodes.begin()) +
+                           1);
+    std::sort(channels.begin(), channels.end());
+    QStringList parts;
+    for (const int channel : channels)
+        parts << QString::number(channel);
+    return parts.isEmpty() ? QString("nothing on air") : "on air: ch " + parts.join(", ");
+}
+
 QString codeList(const std::vector<std::uint8_t>& codes) {
     QStringList parts;
-    for (const auto code : codes) {
-        const auto channel = cb::channelOfTag(ExampleSynthesizer::tag(code));
-        parts << QString("ch %1 (code %2)")
-                     .arg(QString::fromLatin1(channel.data(), static_cast<qsizetype>(channel.size())))
-                     .arg(code);
-    }
-    return parts.isEmpty() ? QString("nothing on air") : "on air: " + parts.join(", ");
+    for (const auto code : codes)
+        parts << QString::number(code);
+    return "codes " + parts.join(", ");
 }
 
 QString statusMeaning(int status) {
@@ -196,12 +210,17 @@ QGroupBox* BoardWindow::buildOperator() {
                               .arg(BandActivity::kGapMin)
                               .arg(BandActivity::kGapMax));
     bandText_ = named(new QLabel, "BandOnAir", "Band activity");
-    bandText_->setWordWrap(true);
     connect(bandButton_, &QPushButton::toggled, this, &BoardWindow::setBandActivity);
     grid->addWidget(bandButton_, 3, 0);
     grid->addWidget(bandText_, 3, 1);
     grid->setColumnStretch(1, 1);
     return box;
+}
+
+void BoardWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (auto* window = windowHandle())
+        window->setTransientParent(nullptr);
 }
 
 void BoardWindow::applyKey() {
@@ -281,7 +300,8 @@ void BoardWindow::sync() {
     signalText_->setText(pinned_
                              ? QString("carrier on code %1, %2").arg(*pinned_).arg(frequencyText(*pinned_))
                              : QString("no carrier pinned"));
-    bandText_->setText(band_.running() ? codeList(band_.onAir()) : QString("quiet band"));
+    bandText_->setText(band_.running() ? channelList(band_.onAir()) : QString("quiet band"));
+    bandText_->setToolTip(band_.running() ? "Stations on " + codeList(band_.codes()) : QString());
 }
 
 } // namespace qlm::ui

@@ -34,6 +34,9 @@ public:
     // Shows the data lines, the code and its frequency, the traffic and the last status.
     void sync();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QGroupBox* buildLines();
     QGroupBox* buildTraffic();

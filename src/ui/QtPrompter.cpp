@@ -17,6 +17,10 @@ Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_v
     if (beforeShow_)
         beforeShow_();
     QMessageBox box(parent_);
+    // Blocks the main window and its dialogs, not the simulated board's window: the operator must be able
+    // to plug the board back in while "QLM Can not find Hardware!" waits for Retry.
+    if (parent_)
+        box.setWindowModality(Qt::WindowModal);
     box.setWindowTitle(qs(title));
     box.setText(qs(text));
     box.setIcon(buttons == Buttons::RetryCancel ? QMessageBox::Warning : QMessageBox::NoIcon);
