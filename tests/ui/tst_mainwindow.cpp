@@ -212,6 +212,12 @@ void MainWindowTest::looksOfTheDisplay() {
     QCOMPARE(rig->find("Text9")->palette().color(QPalette::Text), QColor(0, 128, 128));
     QCOMPARE(rig->find("check1")->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(rig->find("Label1")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+
+    // The window's font reaches the controls that name none, such as the digit keys.
+    const QFont keyFont = rig->find("TB7")->font();
+    QCOMPARE(keyFont.pointSizeF(), 9.75);
+    QVERIFY(keyFont.bold());
+    QCOMPARE(keyFont.family(), ui::Fonts::font(ui::Fonts::Face::Serif, 9.75).family());
 }
 
 void MainWindowTest::menus() {
