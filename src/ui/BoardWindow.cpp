@@ -221,6 +221,12 @@ void BoardWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (auto* window = windowHandle())
         window->setTransientParent(nullptr);
+    emit shownChanged(true);
+}
+
+void BoardWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit shownChanged(false);
 }
 
 void BoardWindow::applyKey() {

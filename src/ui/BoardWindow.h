@@ -34,8 +34,13 @@ public:
     // Shows the data lines, the code and its frequency, the traffic and the last status.
     void sync();
 
+signals:
+    // The window was shown or hidden, by the WINDOW menu or by its own close box.
+    void shownChanged(bool shown);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QGroupBox* buildLines();

@@ -90,10 +90,11 @@ void MainWindow::buildMenus() {
     splitItem_ = addCommand(window, "TXSplitMEN", QStringLiteral("RX/TX Split"), &MainWindow::viewSplit);
     for (QAction* item : {minimumItem_, keypadItem_, dataBaseItem_, splitItem_})
         item->setCheckable(true);
-    if (board_) {
-        window->addSeparator();
-        addCommand(window, "BoardMEN", QStringLiteral("Board"), &MainWindow::showBoard);
-    }
+    // Ours: the simulated board's window. With a real link there is nothing simulated to show.
+    window->addSeparator();
+    boardItem_ = addCommand(window, "BoardMEN", QStringLiteral("Board"), &MainWindow::toggleBoard);
+    boardItem_->setCheckable(true);
+    boardItem_->setEnabled(board_ != nullptr);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("HELP"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -152,11 +153,22 @@ void MainWindow::showHelp() { HelpWindow::showHelp(this); }
 void MainWindow::showPortSettings() { portSettings_->showDialog(); }
 
 void MainWindow::showBoard() {
-    if (!boardWindow_)
+    if (!board_)
+        return;
+    if (!boardWindow_) {
         boardWindow_ = new BoardWindow(*board_, session_, this);
+        connect(boardWindow_, &BoardWindow::shownChanged, boardItem_, &QAction::setChecked);
+    }
     boardWindow_->show();
     boardWindow_->raise();
-    boardWindow_->activateWindow();
+}
+
+void MainWindow::toggleBoard() {
+    if (boardWindow_ && boardWindow_->isVisible())
+        boardWindow_->hide();
+    else
+        showBoard();
+    boardItem_->setChecked(boardWindow_ && boardWindow_->isVisible());
 }
 
 void MainWindow::exitCommand() {

@@ -40,6 +40,8 @@ public:
     // Starts the main timer cycle; the load sequence must have finished.
     void startCycle();
     CycleTimer& cycleTimer() { return cycle_; }
+    // Shows the simulated board's window, when the program runs on the simulated board.
+    void showBoard();
     // What the frame and caption add to the window's geometry, in pixels.
     QSize frameMargins() const;
 
@@ -54,7 +56,7 @@ private:
     void showAbout();
     void showHelp();
     void showPortSettings();
-    void showBoard();
+    void toggleBoard();
     void exitCommand();
     void viewMinimum();
     void viewKeypad();
@@ -71,7 +73,8 @@ private:
     DatabasePanelWidget* database_ = nullptr;
     PortSettingsDialog* portSettings_ = nullptr;
     SimulatedBoard* board_ = nullptr;
-    BoardWindow* boardWindow_ = nullptr; // made on first use
+    BoardWindow* boardWindow_ = nullptr; // only on the simulated board
+    QAction* boardItem_ = nullptr;
     QAction* minimumItem_ = nullptr;
     QAction* keypadItem_ = nullptr;
     QAction* dataBaseItem_ = nullptr;

@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
     }
     session.refresh();
     window.show();
+    window.showBoard();
     window.startCycle();
     return QApplication::exec();
 }

@@ -254,11 +254,21 @@ void MainWindowTest::menus() {
         QVERIFY(action->shortcut().isEmpty());
     }
 
-    rig->window.findChild<QAction*>("BoardMEN")->trigger();
+    // The board's window: checked while shown, whoever hides it.
+    auto* boardItem = rig->window.findChild<QAction*>("BoardMEN");
+    QVERIFY(boardItem->isCheckable());
+    QVERIFY(bar[1]->menu()->actions().indexOf(boardItem) > 3);
+    boardItem->trigger();
     QVERIFY(rig->find("BoardWindow")->isVisible());
+    QVERIFY(boardItem->isChecked());
+    rig->find("BoardWindow")->close();
+    QVERIFY(!boardItem->isChecked());
+    boardItem->trigger();
+    boardItem->trigger();
+    QVERIFY(!rig->find("BoardWindow")->isVisible());
     // On a real port there is no board to show.
     ui::MainWindow onRealPort(rig->session);
-    QVERIFY(!onRealPort.findChild<QAction*>("BoardMEN"));
+    QVERIFY(!onRealPort.findChild<QAction*>("BoardMEN")->isEnabled());
 }
 
 void MainWindowTest::views_data() {
