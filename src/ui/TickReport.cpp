@@ -1,5 +1,7 @@
 #include "ui/TickReport.h"
 
+#include "port/SimulatedBoard.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,8 @@ bool TickReport::wanted() {
     return value && *value;
 }
 
-TickReport::TickReport(const QElapsedTimer& started, QObject* parent) : QObject(parent), started_(started) {
+TickReport::TickReport(const QElapsedTimer& started, const SimulatedBoard* board, QObject* parent)
+    : QObject(parent), started_(started), board_(board) {
     second_.setTimerType(Qt::PreciseTimer);
     second_.setInterval(1000);
     connect(&second_, &QTimer::timeout, this, &TickReport::report);
@@ -25,12 +28,20 @@ void TickReport::ticked() {
                  static_cast<double>(started_.nsecsElapsed()) / 1e6, epoch.count());
     window_.start();
     second_.start();
+    lastWrites_ = board_ ? board_->dataWrites() : 0;
 }
 
 void TickReport::report() {
     const double seconds = static_cast<double>(window_.restart()) / 1000.0;
-    std::fprintf(stderr, "qlm: %.0f ticks/s\n", static_cast<double>(ticks_ - lastTicks_) / seconds);
+    const double ticks = static_cast<double>(ticks_ - lastTicks_) / seconds;
     lastTicks_ = ticks_;
+    if (!board_) {
+        std::fprintf(stderr, "qlm: %.0f ticks/s\n", ticks);
+        return;
+    }
+    const double codes = static_cast<double>(board_->dataWrites() - lastWrites_) / seconds;
+    lastWrites_ = board_->dataWrites();
+    std::fprintf(stderr, "qlm: %.0f ticks/s, %.0f codes/s\n", ticks, codes);
 }
 
 } // namespace qlm::ui

@@ -6,16 +6,22 @@
 
 #include <cstdint>
 
+namespace qlm {
+class SimulatedBoard;
+}
+
 namespace qlm::ui {
 
 // With QLM_TICK_REPORT set in the environment, tells on stderr how long the start took until the first
-// tick of the main cycle and then how many ticks ran in each second. For measuring the program as a whole.
+// tick of the main cycle and then how many ticks ran, and how many codes went to the board, in each second.
+// For measuring the program as a whole.
 class TickReport : public QObject {
     Q_OBJECT
 public:
     static bool wanted();
     // started: running since the start of main().
-    TickReport(const QElapsedTimer& started, QObject* parent);
+    // board: the simulated board, whose data writes are counted; nullptr on a real link.
+    TickReport(const QElapsedTimer& started, const SimulatedBoard* board, QObject* parent);
 
     void ticked();
 
@@ -23,6 +29,8 @@ private:
     void report();
 
     const QElapsedTimer& started_;
+    const SimulatedBoard* board_;
+    std::uint64_t lastWrites_ = 0;
     QTimer second_;
     QElapsedTimer window_;
     std::uint64_t ticks_ = 0;

@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<ui::TickReport> report;
     if (ui::TickReport::wanted()) {
-        report = std::make_unique<ui::TickReport>(started, nullptr);
+        report = std::make_unique<ui::TickReport>(started, link.simulated, nullptr);
         QObject::connect(&window.cycleTimer(), &ui::CycleTimer::timeout, report.get(),
                          &ui::TickReport::ticked);
     }
