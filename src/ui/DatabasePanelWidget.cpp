@@ -1,7 +1,7 @@
 #include "ui/DatabasePanelWidget.h"
 
 #include "shell/Controller.h"
-#include "ui/DialogFaces.h"
+#include "ui/Fonts.h"
 #include "ui/Session.h"
 #include "ui/Twips.h"
 
@@ -56,7 +56,7 @@ DatabasePanelWidget::DatabasePanelWidget(Session& session, QWidget* parent)
     setObjectName("SSFrame3");
     setAccessibleName("DataBase Control");
     setFixedSize(twipsSize(3015, 4095));
-    setFont(faces::serif(points(9.75), true, false));
+    setFont(Fonts::font(Fonts::Face::Serif, points(9.75), true));
 
     // The 3-D frame's caption sits in its border, as a group box draws it.
     auto* box = new QGroupBox("DataBase Control", this);

@@ -12,7 +12,7 @@ namespace qlm::ui {
 
 namespace {
 
-constexpr std::size_t kFaces = 4;
+constexpr std::size_t kFaces = 6;
 
 // QFontInfo names the foundry after the family ("Z003 [urw]"); only the family counts here.
 bool installed(const QString& family) {
@@ -41,6 +41,10 @@ QStringList Fonts::candidates(Face face) {
         return {QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")};
     case Face::Casual:
         return {QStringLiteral("Z003"), QStringLiteral("DejaVu Serif")};
+    case Face::Display:
+        return {QStringLiteral("URW Bookman"), QStringLiteral("DejaVu Serif")};
+    case Face::Mono:
+        return {QStringLiteral("DejaVu Sans Mono")};
     }
     return {};
 }

@@ -12,10 +12,12 @@ namespace qlm::ui {
 class Fonts {
 public:
     enum class Face {
-        Lcd,    // "LCD": the 14-segment DSEG14 Classic
-        Sans,   // "MS Sans Serif"
-        Serif,  // "Times New Roman"
-        Casual, // "DomCasual", the logo
+        Lcd,     // "LCD": the 14-segment DSEG14 Classic
+        Sans,    // "MS Sans Serif"
+        Serif,   // "Times New Roman"
+        Casual,  // "DomCasual", the logo
+        Display, // "Frit-Qat", the About box's title
+        Mono,    // the help text, so its tables line up
     };
 
     static QFont font(Face face, double points, bool bold = false, bool italic = false);

@@ -1,6 +1,6 @@
 #include "ui/HelpWindow.h"
 
-#include "ui/DialogFaces.h"
+#include "ui/Fonts.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -36,7 +36,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->document()->setDocumentMargin(12);
-    text->setFont(faces::monospace(10));
+    text->setFont(Fonts::font(Fonts::Face::Mono, 10));
     QFile guide(":/help.txt");
     if (guide.open(QIODevice::ReadOnly | QIODevice::Text))
         text->setPlainText(QString::fromUtf8(guide.readAll()));
