@@ -105,6 +105,9 @@ BoardWindow::BoardWindow(SimulatedBoard& board, Session& session, QWidget* paren
     layout->addWidget(buildTraffic());
     layout->addWidget(buildOperator());
     layout->addStretch();
+    // Wide enough for the longest texts it shows, so the window does not jump as stations come and go.
+    setMinimumWidth(460);
+    resize(460, sizeHint().height());
 
     timer_ = new QTimer(this);
     timer_->setObjectName("BoardRefresh");
