@@ -95,37 +95,35 @@ Keypad::Outcome Keypad::enterRecall(double value, int slot) {
 }
 
 Keypad::Outcome Keypad::enterInsert(double value, int slot) {
-    const std::string entry = panel_.TextBuilder1.get();
-    if (!(value > -1 && value < 129)) {
-        prompter_.message("Keypad data out of range");
-        return Outcome::Finish;
-    }
-    if (characterCount(entry) > 2) {
-        prompter_.message(entry + " Is not a valid Channel");
-        return Outcome::Stop;
-    }
-    if (entry.empty())
-        return Outcome::Stop;
-    panel_.Combo1.insert(slot, panel_.Text1.get());
-    prompter_.beep();
-    saveAndShow(slot);
-    return Outcome::Finish;
+    return enterSlotEdit(
+        value, 129, " Is not a valid Channel", [&] { panel_.Combo1.insert(slot, panel_.Text1.get()); }, slot);
 }
 
 Keypad::Outcome Keypad::enterStore(double value, int slot) {
+    return enterSlotEdit(
+        value, 101, " Is not a valid Channel. You must use 0-99 for Channel Number.",
+        [&] {
+            panel_.Combo1.remove(slot);
+            panel_.Combo1.insert(slot, panel_.Text1.get());
+        },
+        slot);
+}
+
+Keypad::Outcome Keypad::enterSlotEdit(double value, double below, const char* tooLong,
+                                      const std::function<void()>& edit, int slot) {
+    // INSERT and STORE test the range before the length; only their bounds and messages differ.
     const std::string entry = panel_.TextBuilder1.get();
-    if (!(value > -1 && value < 101)) {
+    if (!(value > -1 && value < below)) {
         prompter_.message("Keypad data out of range");
         return Outcome::Finish;
     }
     if (characterCount(entry) > 2) {
-        prompter_.message(entry + " Is not a valid Channel. You must use 0-99 for Channel Number.");
+        prompter_.message(entry + tooLong);
         return Outcome::Stop;
     }
     if (entry.empty())
         return Outcome::Stop;
-    panel_.Combo1.remove(slot);
-    panel_.Combo1.insert(slot, panel_.Text1.get());
+    edit();
     prompter_.beep();
     saveAndShow(slot);
     return Outcome::Finish;

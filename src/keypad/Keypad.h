@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace qlm {
@@ -43,6 +44,8 @@ private:
     Outcome enterRecall(double value, int slot);
     Outcome enterInsert(double value, int slot);
     Outcome enterStore(double value, int slot);
+    Outcome enterSlotEdit(double value, double below, const char* tooLong, const std::function<void()>& edit,
+                          int slot);
     Outcome enterDelete(int slot);
     Outcome enterBank();
     void saveAndShow(int slot);

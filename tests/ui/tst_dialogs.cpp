@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "SessionRig.h"
+
 #include <filesystem>
 
 using namespace qlm;
@@ -34,29 +36,7 @@ using namespace qlm::ui;
 
 namespace {
 
-// A whole controller on the simulated board, a temporary settings file and the template database.
-struct Rig {
-    test::TempDir dir;
-    SimulatedBoard board;
-    SettingsFile settings{dir.file("QLM4.INI")};
-    test::ScriptedPrompter prompter;
-    test::FakeClock clock;
-    Controller c{board, settings, prompter, clock};
-    Session session{c};
-
-    Rig() {
-        c.state.PortBase = kLpt1Data;
-        c.state.PortName = "LPT1";
-    }
-
-    void openTemplate() {
-        const auto path = dir.file("QLM4.mdb");
-        std::filesystem::copy_file(test::templateDatabase(), path);
-        c.panel.CD1FileName.set(path.string());
-        c.database.LoadDataBase();
-        QVERIFY(c.table.isOpen());
-    }
-};
+using Rig = test::SessionRig;
 
 template <typename T> T* child(QWidget& parent, const char* name) {
     auto* found = parent.findChild<T*>(name);

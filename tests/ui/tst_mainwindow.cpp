@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "SessionRig.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -30,25 +32,9 @@ using qlm::ui::twipsSize;
 namespace {
 
 // A whole program on the simulated board, with a temporary settings file and a scripted prompter.
-struct Rig {
-    test::TempDir dir;
-    SimulatedBoard board;
-    SettingsFile settings{dir.file("QLM4.INI")};
-    test::ScriptedPrompter prompter;
-    test::FakeClock clock;
-    Controller c{board, settings, prompter, clock};
-    ui::Session session{c};
+struct Rig : test::SessionRig {
     ui::MainWindow window{session, &board};
 
-    // Opens a copy of the template table: all 256 codes, code 30 is 27.405 (CB 40), 45 is 27.255 (CB 23).
-    void openTemplate() {
-        const auto path = dir.file("QLM4.mdb");
-        std::filesystem::copy_file(test::templateDatabase(), path);
-        c.panel.CD1FileName.set(path.string());
-        c.database.LoadDataBase();
-        c.state.PortBase = kLpt1Data;
-        session.refresh();
-    }
     template <typename T = QWidget> T* find(const char* name) {
         return window.findChild<T*>(QString::fromLatin1(name));
     }
