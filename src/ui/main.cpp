@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
 #include "ui/Session.h"
+#include "ui/StopSignals.h"
 #include "ui/TickReport.h"
 
 #include <QApplication>
@@ -56,5 +57,9 @@ int main(int argc, char* argv[]) {
     window.show();
     window.showBoard();
     window.startCycle();
+    // From here on a stop by signal closes the window as the close box does; before, the load sequence
+    // had nothing to save.
+    ui::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, &window, &QWidget::close);
     return QApplication::exec();
 }
