@@ -55,6 +55,7 @@ DisplayPanel::DisplayPanel(QWidget* parent, Session& session) : QFrame(parent) {
     captionBox(this, "Text7", "FREQUENCY SET", 3120, 1080, 1692, 300);
     auto* text9 = field("Text9", "FREQUENCY SET", panel.Text9, 4800, 1020, 1665, 420);
     Look::tealField(text9, Fonts::font(Fonts::Face::Sans, 12, true));
+    text9->showEnd();
 
     auto* text12 = field("Text12", "STATUS", panel.Text12, 120, 1200, 3012, 552);
     Look::lcdField(text12, 19.5);

@@ -26,8 +26,7 @@ void PanelField::sync() {
         return;
     const QSignalBlocker block(this);
     setText(shown);
-    // A text box shows the start of a long text, such as a database path.
-    setCursorPosition(0);
+    setCursorPosition(showEnd_ ? static_cast<int>(shown.size()) : 0);
 }
 
 } // namespace qlm::ui

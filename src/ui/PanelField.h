@@ -18,6 +18,8 @@ public:
     PanelField(QWidget* parent, Session& session, TextField& text);
 
     void onEnter(std::function<void()> action);
+    // Show the end of a text too long for the box (a database path ends in its file name).
+    void showEnd() { showEnd_ = true; }
     // Shows the front panel's text, only when it differs, so typing and idle ticks are left alone.
     void sync();
 
@@ -25,6 +27,7 @@ private:
     Session& session_;
     TextField& text_;
     std::function<void()> enter_;
+    bool showEnd_ = false;
 };
 
 } // namespace qlm::ui
