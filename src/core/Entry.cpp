@@ -100,6 +100,10 @@ void Entry::stepBank(bool up) {
             wrapped = true;
         }
     }
+    tuneBankSlot(slot);
+}
+
+void Entry::tuneBankSlot(int slot) {
     panel_.Text1.set(state_.BankFreq[static_cast<std::size_t>(slot)]);
     RXfreq();
     panel_.GroupChannel.set(plainNumberText(slot));

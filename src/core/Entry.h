@@ -18,6 +18,8 @@ public:
     void CBchannel(); // the channel number in Text2
     void tuneUp();    // Command1
     void tuneDown();  // Command2
+    // Puts the bank's slot into Text1, tunes it with RXfreq and shows the slot number in GroupChannel.
+    void tuneBankSlot(int slot);
 
 private:
     void stepTable(bool up);

@@ -101,9 +101,7 @@ void MainCycle::retuneBank() {
         return;
     p_.panel.check1.set(true);
     s.GroupLoaded = 0;
-    p_.panel.Text1.set(s.BankFreq[static_cast<std::size_t>(s.BankChannel)]);
-    p_.entry.RXfreq();
-    p_.panel.GroupChannel.set(plainNumberText(s.BankChannel));
+    p_.entry.tuneBankSlot(s.BankChannel);
 }
 
 void MainCycle::keepLockoutsValid() {

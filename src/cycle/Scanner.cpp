@@ -27,15 +27,12 @@ Scanner::Scanner(ControllerState& state, FrontPanel& panel, FreqTable& table, Tu
 
 void Scanner::scanButton() {
     if (state_.ScanOn == 1) {
-        state_.ScanOn = 0;
-        panel_.Command4.set("S&CAN");
+        scanOff();
         return;
     }
     state_.ScanOn = 1;
-    state_.SeekOn = 0;
-    panel_.Command3.set("&SEEK");
-    state_.MemoScanOn = 0;
-    panel_.memoscan.set("MEMO SCAN");
+    seekOff();
+    memoScanOff();
     ClearPresetMarks();
     panel_.Command4.set("S&CAN ON");
 }
@@ -46,10 +43,8 @@ void Scanner::seekButton() {
         return;
     }
     state_.SeekOn = 1;
-    state_.ScanOn = 0;
-    panel_.Command4.set("S&CAN");
-    state_.MemoScanOn = 0;
-    panel_.memoscan.set("MEMO SCAN");
+    scanOff();
+    memoScanOff();
     entry_.tuneUp();
     ClearPresetMarks();
     panel_.Command3.set("&SEEK ON");
@@ -63,20 +58,16 @@ void Scanner::memoScanButton() {
         return;
     }
     state_.MemoScanOn = 1;
-    state_.ScanOn = 0;
-    panel_.Command4.set("S&CAN");
-    panel_.Command3.set("&SEEK");
-    state_.SeekOn = 0;
+    scanOff();
+    seekOff();
     panel_.memoscan.set("MEMO SC&AN ON");
 }
 
 void Scanner::allModesOff() {
     seekOff();
-    state_.MemoScanOn = 0;
-    panel_.memoscan.set("MEMO SCAN");
+    memoScanOff();
     ClearPresetMarks();
-    state_.ScanOn = 0;
-    panel_.Command4.set("S&CAN");
+    scanOff();
 }
 
 void Scanner::lockButton() { setLock("1"); }
@@ -97,6 +88,17 @@ void Scanner::onUseLockoutsClick() {
 void Scanner::seekOff() {
     state_.SeekOn = 0;
     panel_.Command3.set("&SEEK");
+}
+
+void Scanner::scanOff() {
+    state_.ScanOn = 0;
+    panel_.Command4.set("S&CAN");
+}
+
+// Switched off by another control: its caption then loses the access key.
+void Scanner::memoScanOff() {
+    state_.MemoScanOn = 0;
+    panel_.memoscan.set("MEMO SCAN");
 }
 
 void Scanner::failed() {
@@ -158,9 +160,7 @@ void Scanner::stepBank() {
             wrapped = true;
         }
     }
-    panel_.Text1.set(state_.BankFreq[static_cast<std::size_t>(slot)]);
-    entry_.RXfreq();
-    panel_.GroupChannel.set(plainNumberText(slot));
+    entry_.tuneBankSlot(slot);
 }
 
 void Scanner::stepTable() {

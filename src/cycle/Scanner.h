@@ -42,6 +42,8 @@ private:
     void stepTable();
     void failed();
     void seekOff();
+    void scanOff();
+    void memoScanOff();
 
     ControllerState& state_;
     FrontPanel& panel_;

@@ -44,7 +44,7 @@ std::uint8_t SimulatedBoard::status() const {
         return kStatusNoBoard;
     if (keyed_)
         return kStatusTransmit;
-    if (carriers_[tunedCode_])
+    if (carriers_[tunedCode_] || pinned_ == tunedCode_)
         return kStatusSignal;
     return kIdleStatus;
 }

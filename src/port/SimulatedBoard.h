@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qlm {
 
@@ -32,6 +33,9 @@ public:
     void setCarrier(std::uint8_t code, bool on) { carriers_[code] = on; }
     bool carrier(std::uint8_t code) const { return carriers_[code]; }
     void clearCarriers() { carriers_.fill(false); }
+    // The operator's own carrier, pinned on one code; the band's carriers coming and going never touch it.
+    void pinCarrier(std::optional<std::uint8_t> code) { pinned_ = code; }
+    std::optional<std::uint8_t> pinnedCarrier() const { return pinned_; }
     bool keyed() const { return keyed_; }
     bool unplugged() const { return unplugged_; }
 
@@ -48,6 +52,7 @@ private:
     bool keyed_ = false;
     bool unplugged_ = false;
     std::array<bool, 256> carriers_{};
+    std::optional<std::uint8_t> pinned_;
 };
 
 } // namespace qlm

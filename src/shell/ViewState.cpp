@@ -2,39 +2,42 @@
 
 namespace qlm {
 
-void ViewState::leaveMinimum() {
+bool ViewState::leaveMinimum() {
+    if (!minimum_)
+        return false;
     size_ = kNormal;
     minimum_ = false;
+    return true;
 }
 
-void ViewState::Minimum() {
-    if (minimum_) {
-        leaveMinimum();
-        return;
-    }
+bool ViewState::Minimum() {
+    if (leaveMinimum())
+        return true;
     size_ = kMinimum;
     split_ = false;
     minimum_ = true;
+    return true;
 }
 
-void ViewState::Keypad() {
-    if (minimum_)
-        leaveMinimum();
+bool ViewState::Keypad() {
+    const bool sized = leaveMinimum();
     keypad_ = true;
     dataBase_ = false;
+    return sized;
 }
 
-void ViewState::DataBaseControl() {
-    if (minimum_)
-        leaveMinimum();
+bool ViewState::DataBaseControl() {
+    const bool sized = leaveMinimum();
     keypad_ = false;
     dataBase_ = true;
+    return sized;
 }
 
-void ViewState::RxTxSplit() {
+bool ViewState::RxTxSplit() {
     size_ = {kNormal.width, split_ ? kNormal.height : kSplit.height};
     split_ = !split_;
     minimum_ = false;
+    return true;
 }
 
 } // namespace qlm

@@ -15,10 +15,12 @@ public:
     static constexpr Size kSplit{10080, 5775};
     static constexpr Size kMinimum{6960, 4155};
 
-    void Minimum();
-    void Keypad();
-    void DataBaseControl();
-    void RxTxSplit();
+    // Each command returns whether it set the window's size; one that does not leaves the operator's own
+    // sizing alone.
+    bool Minimum();
+    bool Keypad();
+    bool DataBaseControl();
+    bool RxTxSplit();
 
     bool minimumChecked() const { return minimum_; }
     bool keypadChecked() const { return keypad_; }
@@ -28,7 +30,7 @@ public:
     Size size() const { return size_; }
 
 private:
-    void leaveMinimum();
+    bool leaveMinimum();
 
     bool minimum_ = false;
     bool keypad_ = true;

@@ -238,13 +238,7 @@ void BoardWindow::applyKey() {
 }
 
 void BoardWindow::setSignalHere(bool on) {
-    if (pinned_)
-        board_.setCarrier(*pinned_, band_.onAir(*pinned_));
-    pinned_.reset();
-    if (on) {
-        pinned_ = board_.tunedCode();
-        board_.setCarrier(*pinned_, true);
-    }
+    board_.pinCarrier(on ? std::optional<std::uint8_t>(board_.tunedCode()) : std::nullopt);
     sync();
 }
 
@@ -254,22 +248,14 @@ void BoardWindow::setBandActivity(bool on) {
         sinceAdvance_.restart();
     } else {
         band_.stop();
-        keepPin();
     }
     sync();
 }
 
-void BoardWindow::keepPin() {
-    if (pinned_)
-        board_.setCarrier(*pinned_, true);
-}
-
 void BoardWindow::onTimer() {
     const double seconds = std::min(sinceAdvance_.restart() / 1000.0, kLongestStep);
-    if (band_.running()) {
+    if (band_.running())
         band_.advance(seconds);
-        keepPin();
-    }
     if (isVisible())
         sync();
 }
@@ -306,9 +292,9 @@ void BoardWindow::sync() {
     showRates();
     const int status = board_.lastStatus();
     status_->setText(QString("%1, %2").arg(status).arg(statusMeaning(status)));
-    signalText_->setText(pinned_
-                             ? QString("carrier on code %1, %2").arg(*pinned_).arg(frequencyText(*pinned_))
-                             : QString("no carrier pinned"));
+    const auto pinned = board_.pinnedCarrier();
+    signalText_->setText(pinned ? QString("carrier on code %1, %2").arg(*pinned).arg(frequencyText(*pinned))
+                                : QString("no carrier pinned"));
     bandText_->setText(band_.running() ? channelList(band_.onAir()) : QString("quiet band"));
     bandText_->setToolTip(band_.running() ? "Stations on " + codeList(band_.codes()) : QString());
 }

@@ -50,13 +50,11 @@ private:
     void applyKey();
     void setSignalHere(bool on);
     void setBandActivity(bool on);
-    void keepPin(); // the band must not take away a carrier the operator pinned
     void showRates();
 
     SimulatedBoard& board_;
     Session& session_;
     BandActivity band_;
-    std::optional<std::uint8_t> pinned_;
 
     QTimer* timer_ = nullptr;
     QElapsedTimer sinceAdvance_;

@@ -123,13 +123,7 @@ QSize MainWindow::frameMargins() const {
     return margins.isNull() ? kAssumedFrame : margins;
 }
 
-void MainWindow::runView(void (ViewState::*command)()) {
-    ViewState& view = session_.controller().view;
-    const ViewState::Size before = view.size();
-    (view.*command)();
-    // Only the commands that set the size change it: an operator's own sizing otherwise stays.
-    applyView(view.size() != before);
-}
+void MainWindow::runView(bool (ViewState::*command)()) { applyView((session_.controller().view.*command)()); }
 
 void MainWindow::applyView(bool resizeWindow) {
     const ViewState& view = session_.controller().view;

@@ -51,7 +51,7 @@ protected:
 private:
     void buildMenus();
     QAction* addCommand(QMenu* menu, const char* name, const QString& text, void (MainWindow::*slot)());
-    void runView(void (ViewState::*command)());
+    void runView(bool (ViewState::*command)());
     void applyView(bool resize);
     void showAbout();
     void showHelp();
