@@ -148,19 +148,7 @@ void Scanner::step(std::int16_t status) {
 void Scanner::stepBank() {
     std::int16_t& slot = state_.BankChannel;
     slot = static_cast<std::int16_t>(slot + 1 > 128 ? 0 : slot + 1);
-    bool wrapped = false;
-    while (state_.BankFreq[static_cast<std::size_t>(slot)].empty()) {
-        if (++slot > 128) {
-            slot = 0;
-            if (wrapped) {
-                prompter_.message("BANK HAS NO FREQUENCIES");
-                panel_.check1.set(false);
-                break;
-            }
-            wrapped = true;
-        }
-    }
-    entry_.tuneBankSlot(slot);
+    entry_.tuneFilledBankSlot(true);
 }
 
 void Scanner::stepTable() {

@@ -85,7 +85,11 @@ void Entry::stepBank(bool up) {
         slot = static_cast<std::int16_t>(slot + 1 > 128 ? 1 : slot + 1);
     else
         slot = static_cast<std::int16_t>(slot - 1 < 0 ? 128 : slot - 1);
+    tuneFilledBankSlot(up);
+}
 
+void Entry::tuneFilledBankSlot(bool up) {
+    std::int16_t& slot = state_.BankChannel;
     bool wrapped = false;
     while (state_.BankFreq[static_cast<std::size_t>(slot)].empty()) {
         slot = static_cast<std::int16_t>(up ? slot + 1 : slot - 1);

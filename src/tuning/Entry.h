@@ -20,6 +20,9 @@ public:
     void tuneDown();  // Command2
     // Puts the bank's slot into Text1, tunes it with RXfreq and shows the slot number in GroupChannel.
     void tuneBankSlot(int slot);
+    // From BankChannel on, up or down, to the first slot that holds a text (one wrap round the 129 entries),
+    // and tunes it; a bank with none says so and leaves bank mode.
+    void tuneFilledBankSlot(bool up);
 
 private:
     void stepTable(bool up);
