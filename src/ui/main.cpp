@@ -20,18 +20,21 @@ int main(int argc, char* argv[]) {
     QElapsedTimer started;
     started.start();
 
+    // The board link first and then every capability goes, before the window system, its plugins and the
+    // file dialog run any code in this process.
+    SettingsFile settings(SettingsFile::defaultPath());
+    BoardLink link = openBoardLink(settings);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
     QApplication::setApplicationName(QStringLiteral("qlm"));
 
-    SettingsFile settings(SettingsFile::defaultPath());
     const auto dataFolder = ui::DataFolder::path();
     ui::DataFolder::provideTemplate(dataFolder, ui::DataFolder::templateSources());
 
     ui::QtPrompter prompter;
     prompter.setDefaultFolder(dataFolder.string());
 
-    BoardLink link = openBoardLink(settings);
     if (!link.problem.empty())
         QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(link.problem));
 
