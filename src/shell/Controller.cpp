@@ -4,7 +4,7 @@ namespace qlm {
 
 Controller::Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, Clock& clock)
     : table(prompter), port(io, state, prompter), portSettings(state, panel, port),
-      tuner(state, panel, table, port, prompter, clock), database(state, panel, table, prompter),
+      tuner(state, panel, table, port, prompter, clock), database(state, panel, table, prompter, programEnd),
       databasePanel(table, tuner, database, prompter), entry(state, panel, table, tuner, prompter),
       bank(state, panel, settings, prompter, entry), presets(state, panel, settings, table, tuner, prompter),
       keypad(state, panel, prompter, bank), scanner(state, panel, table, tuner, entry, presets, prompter),

@@ -30,6 +30,18 @@ std::string raiseRawIoEverywhere() {
     return {};
 }
 
+std::string dropEveryCapability() {
+    cap_t none = cap_init();
+    const bool dropped = none && cap_set_proc(none) == 0;
+    const int reason = errno;
+    cap_free(none);
+    if (!dropped)
+        return std::string("could not drop the capabilities: ") + std::strerror(reason);
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0)
+        return std::string("could not clear the ambient capabilities: ") + std::strerror(errno);
+    return {};
+}
+
 std::string capabilitiesLeft() {
     std::string left;
     cap_t now = cap_get_proc();

@@ -11,6 +11,10 @@ bool holdsRawIo();
 // Returns what failed, or empty.
 std::string raiseRawIoEverywhere();
 
+// Drops every capability of this process, so that file permissions hold even for root. Returns what
+// failed, or empty. For a forked child only.
+std::string dropEveryCapability();
+
 // The capabilities this process still holds, set by set ("permitted: cap_sys_rawio; bounding: 41"), or
 // empty when every set is empty.
 std::string capabilitiesLeft();
