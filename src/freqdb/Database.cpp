@@ -48,6 +48,12 @@ void Database::LoadDataBase() {
 }
 
 void Database::ChooseDataBase() {
+    struct Choosing {
+        bool& flag;
+        bool was = flag;
+        explicit Choosing(bool& f) : flag(f) { flag = true; }
+        ~Choosing() { flag = was; }
+    } choosing(choosing_);
     // A Cancel after a failed file would only open that file again, and fail again.
     bool afterFailure = state_.DataBaseBad == -1;
     while (!programEnd_.requested()) {

@@ -35,6 +35,9 @@ public:
     // The offer after Cancel in the dialog that follows a failed file.
     static std::string quitOffer(const std::string& fileName);
 
+    // Whether ChooseDataBase is running: its loop has no settled state to save.
+    bool choosing() const { return choosing_; }
+
     // What waits before the second try at a locked file (tests hand in their own).
     void setLockWait(std::function<void()> wait) { lockWait_ = std::move(wait); }
 
@@ -45,6 +48,7 @@ private:
     Prompter& prompter_;
     ProgramEnd& programEnd_;
     std::function<void()> lockWait_;
+    bool choosing_ = false;
 };
 
 } // namespace qlm

@@ -12,4 +12,6 @@ Controller::Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, C
       cycle({state, panel, table, port, prompter, database, tuner, entry, split, scanner, programEnd}),
       startup({state, panel, settings, prompter, database, bank, port, programEnd}) {}
 
+bool Controller::settling() const { return panel.Text1.get() == "QLM" || database.choosing(); }
+
 } // namespace qlm

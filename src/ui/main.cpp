@@ -45,6 +45,22 @@ int main(int argc, char* argv[]) {
     prompter.setParent(&window);
     prompter.setBeforeShow([&window] { window.sync(); });
 
+    // A stop by SIGTERM, SIGINT or SIGHUP: while the program is on its way in (the load sequence with its
+    // boxes and file dialog, the first tick's database open, the database file dialog loop) it ends at
+    // once and writes nothing, as Cancel on the welcome does; once running it closes the main window as
+    // the close box does, so the settings are saved.
+    bool shown = false;
+    ui::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, &window, [&] {
+        const bool saveFirst = shown && !controller.settling() && !controller.programEnd.requested();
+        if (!saveFirst)
+            controller.programEnd.request();
+        prompter.stop();
+        if (saveFirst)
+            window.close();
+        QCoreApplication::exit(0);
+    });
+
     // The load sequence's boxes and file dialog come before the window.
     controller.startup.load();
     if (controller.programEnd.requested())
@@ -57,12 +73,9 @@ int main(int argc, char* argv[]) {
                          &ui::TickReport::ticked);
     }
     session.refresh();
+    shown = true;
     window.show();
     window.showBoard();
     window.startCycle();
-    // From here on a stop by signal closes the window as the close box does; before, the load sequence
-    // had nothing to save.
-    ui::StopSignals stopSignals;
-    QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, &window, &QWidget::close);
     return QApplication::exec();
 }
