@@ -2,7 +2,7 @@
 // written, every other key keeps its value, a fresh reader of the file agrees, and a refused write leaves
 // the file as it was.
 #include "FuzzFolder.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <array>
 #include <cstdint>
