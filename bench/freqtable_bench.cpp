@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -98,9 +99,28 @@ void Open(benchmark::State& state) {
     }
 }
 
+// A file whose "QLM4DX Freq" is an endless recursive view with INSTEAD OF triggers: the time to refuse it.
+void RefuseEndlessView(benchmark::State& state) {
+    static qlm::test::TempDir dir;
+    const auto file = dir.file("view.mdb");
+    if (!std::filesystem::exists(file))
+        qlm::test::execSql(file, R"(CREATE TABLE other (x);
+            CREATE VIEW "QLM4DX Freq" (ASCII, FREQ, "CHANNEL ID", LOCK_OUT) AS
+              WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i, 'x', 'y', 0 FROM n;
+            CREATE TRIGGER feed INSTEAD OF INSERT ON "QLM4DX Freq"
+              BEGIN INSERT INTO "QLM4DX Freq" VALUES (new.ASCII + 1, 'x', 'y', 0); END;)");
+    ScriptedPrompter prompter;
+    FreqTable table(prompter);
+    for (auto _ : state) {
+        if (table.open(file.string()))
+            state.SkipWithError("the view opened");
+    }
+}
+
 BENCHMARK(FindFirstByTag)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindFirstByCode)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MoveNext)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Open)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefuseEndlessView)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "core/TextNumber.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <system_error>
 
 namespace qlm {
 
@@ -31,8 +32,21 @@ double numericValue(std::string_view text) {
     }
     if (!digitSeen)
         return 0.0;
-    // strtod on the cleaned text; it can only overflow to infinity, which roundToInt16 refuses.
-    return std::strtod(number.c_str(), nullptr);
+    // from_chars reads a point whatever the locale (strtod would want a comma under de_DE) and takes no
+    // plus sign.
+    std::string_view digits(number);
+    if (digits.front() == '+')
+        digits.remove_prefix(1);
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Without an exponent only a long run of digits overflows, or a long run of zeros after the point
+        // underflows; roundToInt16 refuses the infinity.
+        const bool tiny = digits.find_first_of("123456789") > digits.find('.');
+        const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return digits.front() == '-' ? -magnitude : magnitude;
+    }
+    return value;
 }
 
 std::optional<std::int16_t> roundToInt16(double value) {
@@ -47,11 +61,14 @@ std::optional<std::int16_t> roundToInt16(double value) {
 
 std::optional<std::int16_t> textToInt16(std::string_view text) { return roundToInt16(numericValue(text)); }
 
-std::string signedNumberText(long value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+std::string plainNumberText(long value) {
+    // to_chars, like from_chars above, never consults the locale.
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
-std::string plainNumberText(long value) { return std::to_string(value); }
+std::string signedNumberText(long value) { return value < 0 ? plainNumberText(value) : " " + plainNumberText(value); }
 
 std::size_t characterCount(std::string_view utf8) {
     std::size_t count = 0;

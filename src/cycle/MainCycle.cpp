@@ -40,8 +40,11 @@ bool MainCycle::tick() {
 }
 
 void MainCycle::run() {
-    if (p_.panel.Text1.get() == "QLM")
+    if (p_.panel.Text1.get() == "QLM") {
         openTableAtStart();
+        if (p_.programEnd.requested())
+            return;
+    }
 
     std::int16_t status = 0;
     if (!pollAndSwitch(status))
@@ -63,6 +66,8 @@ void MainCycle::openTableAtStart() {
     if (p_.state.DataBaseBad == -1) {
         p_.prompter.message(Database::notValidMessage(p_.panel.CD1FileName.get()));
         p_.database.ChooseDataBase();
+        if (p_.programEnd.requested())
+            return;
     }
     p_.table.FindFirstByCode(p_.state.CurCode);
     p_.tuner.SendCode();

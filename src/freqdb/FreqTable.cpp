@@ -19,6 +19,7 @@ struct FreqTable::Impl {
 
     SqliteFile file;
     std::string path;
+    bool openLocked = false; // the last open failed on another program's lock
     FreqRecords records;
     RecordWriter writer;
     Where where = Where::Before;
@@ -102,6 +103,7 @@ bool FreqTable::open(const std::string& path, std::string* why) {
     if (loaded)
         loaded = t.file.load(
             [&t](std::int64_t rowid, FreqRecord&& record) { t.records.put(rowid, std::move(record)); });
+    t.openLocked = !loaded && t.file.locked();
     if (!loaded) {
         if (why)
             *why = t.file.error();
@@ -120,6 +122,8 @@ bool FreqTable::open(const std::string& path, std::string* why) {
 void FreqTable::close() { impl_->close(); }
 
 bool FreqTable::isOpen() const { return impl_->file.isOpen(); }
+
+bool FreqTable::openFailedOnLock() const { return impl_->openLocked; }
 
 const std::string& FreqTable::path() const { return impl_->path; }
 

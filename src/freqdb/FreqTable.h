@@ -33,6 +33,8 @@ public:
     bool open(const std::string& path, std::string* why = nullptr);
     void close();
     bool isOpen() const;
+    // Whether the last open failed only because another program held the file locked.
+    bool openFailedOnLock() const;
     const std::string& path() const;
 
     bool FindFirstByTag(std::string_view tag);

@@ -5,9 +5,13 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 namespace qlm {
 
@@ -20,6 +24,11 @@ constexpr std::string_view kFieldList = R"(ASCII, FREQ, "CHANNEL ID", LOCK_OUT)"
 
 // Long enough to ride out another program's short write, short enough not to freeze the window.
 constexpr int kBusyTimeoutMs = 250;
+// A frequency table's texts are short; a longer value or statement is a crafted file at work.
+constexpr int kLongestValue = 1 << 20;
+constexpr int kLongestStatement = 1 << 16;
+// How often, in virtual-machine steps, a running statement looks at the clock.
+constexpr int kStepsBetweenChecks = 100;
 
 bool sameName(std::string_view a, std::string_view b) {
     // SQLite names compare without regard to ASCII case.
@@ -93,6 +102,10 @@ bool SqliteFile::open(const std::string& path) {
         return fail("the file does not exist");
     if (status.type() == std::filesystem::file_type::directory)
         return fail("it is a folder, not a database file");
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0)
+        ::close(fd);
+    else if (errno == EACCES || errno == EPERM)
+        return fail("QLM has no permission to read it");
 
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
@@ -102,7 +115,8 @@ bool SqliteFile::open(const std::string& path) {
         close();
         return false;
     }
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    harden();
+    startClock();
 
     const std::string table(kTable);
     const std::string fields(kFieldList);
@@ -117,6 +131,34 @@ bool SqliteFile::open(const std::string& path) {
     return true;
 }
 
+void SqliteFile::harden() {
+    sqlite3* db = db_.get();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The file is someone else's: its schema may not change itself, call functions with side effects, run
+    // triggers behind QLM's edits, or stand in for the table with a view.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kLongestStatement);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_progress_handler(db, kStepsBetweenChecks, &SqliteFile::onProgress, this);
+}
+
+int SqliteFile::onProgress(void* self) {
+    auto* file = static_cast<SqliteFile*>(self);
+    if (std::chrono::steady_clock::now() < file->deadline_)
+        return 0;
+    file->timedOut_ = true;
+    return 1; // interrupts the statement
+}
+
+void SqliteFile::startClock() {
+    deadline_ = std::chrono::steady_clock::now() + timeLimit_;
+    timedOut_ = false;
+}
+
 void SqliteFile::close() {
     select_.reset();
     selectOne_.reset();
@@ -126,7 +168,23 @@ void SqliteFile::close() {
 }
 
 bool SqliteFile::checkSchema() {
-    // A file that is no database opens without complaint; the first read is what finds out.
+    // A file that is no database opens without complaint; the first read is what finds out. A view or a
+    // virtual table of that name is no table: reading it could run any query, without end.
+    const Statement kind = prepare("SELECT type, sql LIKE 'CREATE VIRTUAL%' FROM sqlite_master "
+                                   "WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')");
+    if (!kind)
+        return false;
+    sqlite3_bind_text(kind.get(), 1, kTableName.data(), static_cast<int>(kTableName.size()), SQLITE_STATIC);
+    const int found = sqlite3_step(kind.get());
+    if (found == SQLITE_DONE)
+        return fail("the file has no table \"" + std::string(kTableName) + "\"");
+    if (found != SQLITE_ROW)
+        return failFromDb();
+    if (columnText(kind.get(), 0) != "table")
+        return fail("\"" + std::string(kTableName) + "\" in the file is a view, not a table");
+    if (sqlite3_column_int(kind.get(), 1) != 0)
+        return fail("\"" + std::string(kTableName) + "\" in the file is a virtual table, not a plain table");
+
     const Statement info = prepare("SELECT name FROM pragma_table_info(?1)");
     if (!info)
         return false;
@@ -155,6 +213,7 @@ bool SqliteFile::checkSchema() {
 bool SqliteFile::load(const std::function<void(std::int64_t rowid, FreqRecord&& record)>& each) {
     if (!db_)
         return fail("no file is open");
+    startClock();
     sqlite3_stmt* statement = select_.get();
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
@@ -167,6 +226,7 @@ bool SqliteFile::load(const std::function<void(std::int64_t rowid, FreqRecord&& 
 std::optional<FreqRecord> SqliteFile::read(std::int64_t rowid) {
     if (!db_)
         return std::nullopt;
+    startClock();
     sqlite3_stmt* statement = selectOne_.get();
     sqlite3_bind_int64(statement, 1, rowid);
     std::optional<FreqRecord> record;
@@ -181,6 +241,7 @@ std::optional<std::int64_t> SqliteFile::insert(const FieldValues& values) {
         fail("no file is open");
         return std::nullopt;
     }
+    startClock();
     sqlite3_stmt* statement = insert_.get();
     bindCode(statement, 1, values.code);
     bindText(statement, 2, values.freq);
@@ -194,6 +255,7 @@ std::optional<std::int64_t> SqliteFile::insert(const FieldValues& values) {
 bool SqliteFile::update(std::int64_t rowid, const FieldChanges& changes) {
     if (!db_)
         return fail("no file is open");
+    startClock();
     // Only the fields that changed are written: an untouched ASCII keeps whatever form the file holds.
     std::string sql = "UPDATE " + std::string(kTable) + " SET ";
     std::string separator;
@@ -238,6 +300,7 @@ bool SqliteFile::update(std::int64_t rowid, const FieldChanges& changes) {
 bool SqliteFile::remove(std::int64_t rowid) {
     if (!db_)
         return fail("no file is open");
+    startClock();
     sqlite3_bind_int64(delete_.get(), 1, rowid);
     return run(delete_.get());
 }
@@ -261,12 +324,30 @@ bool SqliteFile::run(sqlite3_stmt* statement) {
 }
 
 bool SqliteFile::fail(std::string reason) {
+    locked_ = false;
     error_ = std::move(reason);
     return false;
 }
 
 bool SqliteFile::failFromDb() {
-    return fail(db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(SQLITE_CANTOPEN));
+    if (!db_)
+        return fail(sqlite3_errstr(SQLITE_CANTOPEN));
+    if (timedOut_) {
+        const auto ms = timeLimit_.count();
+        const std::string limit =
+            ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
+        return fail("the file took longer than " + limit +
+                    " to answer, so QLM stopped; it may be damaged or made to hang programs");
+    }
+    const int code = sqlite3_errcode(db_.get());
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        fail("another program has the file locked");
+        locked_ = true;
+        return false;
+    }
+    if (code == SQLITE_NOTADB)
+        return fail("it is not a database file");
+    return fail(sqlite3_errmsg(db_.get()));
 }
 
 } // namespace qlm

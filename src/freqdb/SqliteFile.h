@@ -2,6 +2,7 @@
 
 #include "freqdb/FreqRecord.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +25,9 @@ public:
     SqliteFile& operator=(const SqliteFile&) = delete;
 
     // Opens an existing file read-write (read-only when the file is write-protected), never creating one,
-    // and checks that it holds the table with its four fields.
+    // and checks that it holds the table (a real one, not a view) with its four fields. The file is not
+    // trusted: its triggers do not run, its schema may call no function with side effects, values are
+    // limited in length and every statement in time.
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -39,6 +42,10 @@ public:
     bool remove(std::int64_t rowid);
 
     const std::string& error() const { return error_; }
+    // Whether the last failure was another program's lock on the file, which may soon be gone.
+    bool locked() const { return locked_; }
+    // How long one open, one load or one edit may take before it is stopped with an error.
+    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
 
 private:
     struct CloseDb {
@@ -49,6 +56,9 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
+    void harden();
+    static int onProgress(void* self);
+    void startClock(); // from now, timeLimit_ to go
     bool checkSchema();
     Statement prepare(const std::string& sql);
     bool run(sqlite3_stmt* statement); // steps a statement that returns no rows, then resets it
@@ -62,6 +72,10 @@ private:
     Statement insert_;
     Statement delete_;
     std::string error_;
+    bool locked_ = false;
+    std::chrono::milliseconds timeLimit_{5000};
+    std::chrono::steady_clock::time_point deadline_;
+    bool timedOut_ = false;
 };
 
 } // namespace qlm

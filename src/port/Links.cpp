@@ -45,6 +45,20 @@ std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& erro
 }
 
 bool dropAllCapabilities(std::string& error) {
+    // The bounding set goes first, while CAP_SETPCAP (held by root) still allows it; a program given
+    // only cap_sys_rawio cannot touch it, and its empty permitted set is what keeps it from the ports.
+    cap_t caps = cap_get_proc();
+    cap_flag_value_t setpcap = CAP_CLEAR;
+    if (caps)
+        cap_get_flag(caps, CAP_SETPCAP, CAP_EFFECTIVE, &setpcap);
+    cap_free(caps);
+    for (cap_value_t cap = 0; setpcap == CAP_SET && cap < cap_max_bits(); ++cap) {
+        if (cap_drop_bound(cap) != 0) {
+            error = "Cannot drop the program's bounding capabilities: " + std::system_category().message(errno) +
+                    ".";
+            return false;
+        }
+    }
     cap_t none = cap_init();
     if (!none) {
         error = "Cannot drop the program's capabilities: " + std::system_category().message(errno) + ".";

@@ -23,8 +23,9 @@ bool parseLinkKind(const std::string& text, LinkKind& kind);
 // system's reason (no permission, no such device, kernel lockdown, not an x86 machine).
 std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& error);
 
-// Drops every capability of the process (effective, permitted, inheritable), once the port is open.
-// Returns false with a reason when the kernel refuses.
+// Drops every capability of the process (effective, permitted, inheritable, ambient, and the bounding set
+// when the process may change it), once the link is open. Returns false with a reason when the kernel
+// refuses.
 bool dropAllCapabilities(std::string& error);
 
 } // namespace qlm

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace qlm {
@@ -17,14 +20,35 @@ std::string failure(const fs::path& file, int errorNumber) {
     return "Could not save " + file.string() + ": " + std::strerror(errorNumber) + ".";
 }
 
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
+// The PID in ".NAME.PID.N.tmp", or 0 when the name is not one of ours.
+pid_t writerOf(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+        return 0;
+    name.remove_prefix(prefix.size());
+    name.remove_suffix(4);
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
+        return 0;
+    for (char c : name.substr(dot + 1))
+        if (c < '0' || c > '9')
+            return 0;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, pid);
+    return error == std::errc() && end == name.data() + dot ? pid : 0;
+}
+
+bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
 // A name of our own rather than mkstemp, so that a new file is created with 0666 less the umask, as any
 // other program's file would be.
 int createTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary =
-            target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                                    std::to_string(counter++) + ".tmp");
+            target.parent_path() /
+            (temporaryPrefix(target) + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp");
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -116,6 +140,19 @@ bool replaceFile(const fs::path& file, std::string_view text, std::optional<unsi
     syncFolder(folder);
     written = FileStamp::of(st);
     return true;
+}
+
+void removeLeftovers(const fs::path& file) {
+    const fs::path target = resolveLink(file);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t pid = writerOf(name, prefix);
+        if (pid > 0 && pid != getpid() && !running(pid))
+            ::unlink(it->path().c_str());
+    }
 }
 
 } // namespace qlm

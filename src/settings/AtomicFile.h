@@ -19,4 +19,8 @@ namespace qlm {
 bool replaceFile(const std::filesystem::path& file, std::string_view text, std::optional<unsigned> mode,
                  FileStamp& written, std::string& error);
 
+// Removes the temporary files that replaceFile left beside `file` in processes that died during a write
+// (".NAME.PID.N.tmp" with a PID that no longer runs). Those of running processes stay.
+void removeLeftovers(const std::filesystem::path& file);
+
 } // namespace qlm

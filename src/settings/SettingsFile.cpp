@@ -301,7 +301,14 @@ struct SettingsFile::Impl {
     }
 };
 
-SettingsFile::SettingsFile(fs::path file) : impl_(std::make_unique<Impl>(std::move(file))) {}
+SettingsFile::SettingsFile(fs::path file) : impl_(std::make_unique<Impl>(std::move(file))) {
+    // A program killed in the middle of a write leaves its temporary file behind; nothing else would
+    // ever remove it.
+    removeLeftovers(impl_->file);
+    fs::path backup = impl_->file;
+    backup += ".bak";
+    removeLeftovers(backup);
+}
 
 SettingsFile::~SettingsFile() = default;
 

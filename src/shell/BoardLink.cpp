@@ -10,6 +10,8 @@ namespace qlm {
 
 namespace {
 
+constexpr const char* kOnSimulated = " QLM runs on the simulated board.";
+
 BoardLink simulated(std::string problem) {
     BoardLink link;
     auto board = std::make_unique<SimulatedBoard>();
@@ -28,15 +30,12 @@ std::string linkSetting(SettingsFile& settings, const char* key, const char* fal
     return value;
 }
 
-} // namespace
-
-BoardLink openBoardLink(SettingsFile& settings) {
+BoardLink openLink(SettingsFile& settings) {
     const std::string type = linkSetting(settings, "TYPE", "simulated");
     LinkConfig config;
     if (!parseLinkKind(type, config.kind))
-        return simulated(
-            "The [LINK] setting TYPE=" + type +
-            " names no link QLM knows (simulated, direct or devport). QLM runs on the simulated board.");
+        return simulated("The [LINK] setting TYPE=" + type +
+                         " names no link QLM knows (simulated, direct or devport)." + kOnSimulated);
     if (config.kind == LinkKind::Simulated)
         return simulated({});
 
@@ -44,12 +43,27 @@ BoardLink openBoardLink(SettingsFile& settings) {
     std::string error;
     auto io = openRealLink(config, error);
     if (!io)
-        return simulated(error + " QLM runs on the simulated board.");
+        return simulated(error + kOnSimulated);
     BoardLink link;
     link.io = std::move(io);
-    if (!dropAllCapabilities(error))
-        link.problem = error;
     return link;
+}
+
+} // namespace
+
+BoardLink openBoardLink(SettingsFile& settings, CapabilityDrop drop) {
+    BoardLink link = openLink(settings);
+    std::string error;
+    if ((drop ? drop : dropAllCapabilities)(error))
+        return link;
+    if (link.simulated) {
+        link.problem += (link.problem.empty() ? "" : " ") + error;
+        return link;
+    }
+    // A port kept open by a program that could not give up its privilege is no safer than the privilege.
+    const std::string device = link.io->describe();
+    link.io.reset();
+    return simulated(error + " QLM closed the link " + device + " again." + kOnSimulated);
 }
 
 } // namespace qlm

@@ -34,6 +34,10 @@ public:
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
+    // Whether the program is still on its way in: the start-up marker waits for the first tick to open the
+    // database, or the database file dialog loop runs. A stop then ends the program writing nothing.
+    bool settling() const;
+
     ControllerState state;
     FrontPanel panel;
     ProgramEnd programEnd;

@@ -92,6 +92,8 @@ bool Startup::insistOnDatabase() {
             return false;
         }
         p_.database.ChooseDataBase();
+        if (p_.programEnd.requested())
+            return false;
         if (p_.panel.CD1FileName.get().empty())
             p_.prompter.message("Loading the Database is Required!");
     }

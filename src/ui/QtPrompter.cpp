@@ -13,7 +13,22 @@ QString qs(std::string_view text) {
 }
 } // namespace
 
+void QtPrompter::stop() {
+    stopped_ = true;
+    if (open_)
+        open_->reject();
+}
+
+int QtPrompter::run(QDialog& dialog) {
+    open_ = &dialog;
+    const int result = dialog.exec();
+    open_ = nullptr;
+    return result;
+}
+
 Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_view title) {
+    if (stopped_)
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     if (beforeShow_)
         beforeShow_();
     QMessageBox box(parent_);
@@ -35,7 +50,10 @@ Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_v
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const int answer = run(box);
+    if (stopped_)
+        return Answer::Cancel;
+    switch (answer) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     case QMessageBox::Retry:
@@ -46,6 +64,8 @@ Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_v
 }
 
 std::optional<std::string> QtPrompter::openFile(const FileDialogRequest& request) {
+    if (stopped_)
+        return std::nullopt;
     if (beforeShow_)
         beforeShow_();
     // "Description (*.ext)|*.ext" becomes Qt's "Description (*.ext)".
@@ -59,7 +79,7 @@ std::optional<std::string> QtPrompter::openFile(const FileDialogRequest& request
     dialog.setDefaultSuffix(qs(request.defaultExtension));
     if (!request.currentFile.empty())
         dialog.selectFile(qs(request.currentFile));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (run(dialog) != QDialog::Accepted || stopped_ || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }

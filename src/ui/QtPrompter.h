@@ -2,8 +2,11 @@
 
 #include "core/Prompter.h"
 
+#include <QPointer>
+
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace qlm::ui {
@@ -20,8 +23,15 @@ public:
     void setBeforeShow(std::function<void()> refresh) { beforeShow_ = std::move(refresh); }
     // Where the file dialog opens when no database is named yet: the user's data folder with the template.
     void setDefaultFolder(std::string folder) { defaultFolder_ = std::move(folder); }
+    // The program is ending: the open box or dialog closes as if cancelled, and no other opens; every
+    // later question is answered Cancel.
+    void stop();
 
 private:
+    int run(QDialog& dialog);
+
+    QPointer<QDialog> open_;
+    bool stopped_ = false;
     QWidget* parent_ = nullptr;
     std::function<void()> beforeShow_;
     std::string defaultFolder_;

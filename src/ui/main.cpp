@@ -40,18 +40,21 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // The board link first and then every capability goes, before the window system, its plugins and the
+    // file dialog run any code in this process.
+    SettingsFile settings(SettingsFile::defaultPath());
+    BoardLink link = openBoardLink(settings);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
     QApplication::setApplicationName(QStringLiteral("qlm"));
 
-    SettingsFile settings(SettingsFile::defaultPath());
     const auto dataFolder = ui::DataFolder::path();
     ui::DataFolder::provideTemplate(dataFolder, ui::DataFolder::templateSources());
 
     ui::QtPrompter prompter;
     prompter.setDefaultFolder(dataFolder.string());
 
-    BoardLink link = openBoardLink(settings);
     if (!link.problem.empty())
         QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(link.problem));
 
@@ -61,6 +64,22 @@ int main(int argc, char* argv[]) {
     ui::MainWindow window(session, link.simulated);
     prompter.setParent(&window);
     prompter.setBeforeShow([&window] { window.sync(); });
+
+    // A stop by SIGTERM, SIGINT or SIGHUP: while the program is on its way in (the load sequence with its
+    // boxes and file dialog, the first tick's database open, the database file dialog loop) it ends at
+    // once and writes nothing, as Cancel on the welcome does; once running it closes the main window as
+    // the close box does, so the settings are saved.
+    bool shown = false;
+    ui::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, &window, [&] {
+        const bool saveFirst = shown && !controller.settling() && !controller.programEnd.requested();
+        if (!saveFirst)
+            controller.programEnd.request();
+        prompter.stop();
+        if (saveFirst)
+            window.close();
+        QCoreApplication::exit(0);
+    });
 
     // The load sequence's boxes and file dialog come before the window.
     controller.startup.load();
@@ -74,6 +93,7 @@ int main(int argc, char* argv[]) {
                          &ui::TickReport::ticked);
     }
     session.refresh();
+    shown = true;
     window.show();
     window.showBoard();
     window.startCycle();
@@ -81,9 +101,5 @@ int main(int argc, char* argv[]) {
     // every other X event is handled within milliseconds even while the window idles.
     ui::DispatcherPulse pulse;
     pulse.start();
-    // From here on a stop by signal closes the window as the close box does; before, the load sequence
-    // had nothing to save.
-    ui::StopSignals stopSignals;
-    QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, &window, &QWidget::close);
     return QApplication::exec();
 }

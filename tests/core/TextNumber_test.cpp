@@ -1,7 +1,12 @@
 #include "core/CbChannels.h"
 #include "core/TextNumber.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace qlm {
 namespace {
@@ -11,23 +16,27 @@ struct ValueCase {
     double value;
 };
 
-TEST(TextNumber, NumericValueOfATextIgnoresBlanksAndStopsAtTheFirstNonNumber) {
-    const ValueCase cases[] = {
+// The whole table of text-number rules; run as the program starts and under a comma-decimal locale.
+void expectTextNumberRules() {
+    const ValueCase values[] = {
         {"", 0},        {"abc", 0},   {"-", 0},    {".", 0},   {" 1 2", 12}, {"12abc", 12},
         {"1.2.3", 1.2}, {" - 3", -3}, {"+7", 7},   {"5.", 5},  {".5", 0.5},  {"27.405", 27.405},
         {"1-2", 1},     {"--1", 0},   {"0x10", 0}, {"\t5", 0}, {"007", 7},   {"  -0.25  ", -0.25},
+        {"2,6", 2},     {"+.5", 0.5}, {"-.5", -0.5},
     };
-    for (const auto& c : cases)
+    for (const auto& c : values)
         EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
-}
+    EXPECT_EQ(numericValue(std::string(400, '9')), HUGE_VAL);
+    EXPECT_EQ(numericValue("-" + std::string(400, '9')), -HUGE_VAL);
+    EXPECT_EQ(numericValue("0." + std::string(400, '0') + "1"), 0.0);
 
-TEST(TextNumber, RoundsHalvesToEvenAndRefusesWhatSixteenBitsCannotHold) {
-    const std::pair<const char*, std::optional<std::int16_t>> cases[] = {
+    const std::pair<const char*, std::optional<std::int16_t>> rounded[] = {
         {"2.5", 2},
         {"3.5", 4},
         {"-2.5", -2},
         {"0.5", 0},
         {"1.5", 2},
+        {"2.6", 3},
         {"32767", 32767},
         {"-32768", -32768},
         {"32767.4", 32767},
@@ -36,17 +45,26 @@ TEST(TextNumber, RoundsHalvesToEvenAndRefusesWhatSixteenBitsCannotHold) {
         {"-32769", std::nullopt},
         {"99999999999999999999999", std::nullopt},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : rounded)
         EXPECT_EQ(textToInt16(text), expected) << '"' << text << '"';
     EXPECT_EQ(roundToInt16(1e308 * 10), std::nullopt);
-}
 
-TEST(TextNumber, SignedFormPutsABlankBeforeZeroAndPositiveNumbers) {
     EXPECT_EQ(signedNumberText(5), " 5");
     EXPECT_EQ(signedNumberText(0), " 0");
     EXPECT_EQ(signedNumberText(-3), "-3");
+    EXPECT_EQ(signedNumberText(-1234567), "-1234567");
     EXPECT_EQ(plainNumberText(5), "5");
     EXPECT_EQ(plainNumberText(-3), "-3");
+    EXPECT_EQ(plainNumberText(1234567), "1234567");
+}
+
+TEST(TextNumber, ValuesIgnoreBlanksStopAtTheFirstNonNumberAndRoundHalvesToEven) { expectTextNumberRules(); }
+
+TEST(TextNumber, APointIsTheDecimalPointUnderACommaDecimalLocale) {
+    test::CommaLocale german;
+    if (!german.active())
+        GTEST_SKIP() << "no comma-decimal locale installed (scripts/install-deps generates de_DE.UTF-8)";
+    expectTextNumberRules();
 }
 
 TEST(CbChannels, LookUpsCompareExactText) {

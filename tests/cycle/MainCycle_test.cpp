@@ -40,10 +40,10 @@ TEST_F(MainCycleTest, AnInvalidDatabaseAtTheFirstTickAsksForAnotherUntilOneOpens
     c.cycle.tick();
     EXPECT_EQ(prompter.texts(),
               (std::vector<std::string>{
-                  "Not a valid QLM Database file!",
+                  "Not a valid QLM Database file!\n\nIt is not a database file.",
                   junk + " is not a valid QLM Structured .MDB file.  QLM Requires a Valid File "
                          "for defining Frequency Definitions. ",
-                  "Not a valid QLM Database file!",
+                  "Not a valid QLM Database file!\n\nThe file does not exist.",
                   dir.file("missing.mdb").string() +
                       " is not a valid QLM Structured .MDB file.  QLM Requires a Valid File "
                       "for defining Frequency Definitions. "}));
@@ -52,6 +52,21 @@ TEST_F(MainCycleTest, AnInvalidDatabaseAtTheFirstTickAsksForAnotherUntilOneOpens
     EXPECT_EQ(prompter.dialogs[0].defaultExtension, "mdb");
     EXPECT_EQ(c.panel.CD1FileName.get(), good);
     EXPECT_EQ(c.panel.Text1.get(), "26.965");
+}
+
+TEST_F(MainCycleTest, QuittingAfterAnInvalidDatabaseAtTheFirstTickTunesAndWritesNothing) {
+    const std::string junk = dir.write("junk.mdb", "not a database").string();
+    c.panel.CD1FileName.set(junk);
+    c.panel.Text1.set("QLM");
+    const auto writes = board.dataWrites();
+    prompter.files = {std::nullopt};
+    c.cycle.tick();
+    EXPECT_EQ(prompter.dialogs.size(), 1u); // the Cancel did not open the failed file again
+    EXPECT_EQ(prompter.texts().back(), Database::quitOffer(junk));
+    EXPECT_TRUE(c.programEnd.requested());
+    EXPECT_EQ(board.dataWrites(), writes);
+    EXPECT_FALSE(std::filesystem::exists(settings.path()));
+    EXPECT_FALSE(c.cycle.tick());
 }
 
 TEST_F(MainCycleTest, AMissingBoardIsAskedAboutOnEveryTickUntilItIsBack) {

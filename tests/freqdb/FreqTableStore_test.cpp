@@ -240,12 +240,12 @@ TEST_F(FreqTableStore, AFileLockedByAnotherProgramRefusesTheStoreAfterAShortWait
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         EXPECT_EQ(table.textCHNL(), "C");
         EXPECT_EQ(prompter.texts(), std::vector<std::string>{"The record could not be stored in \"" +
-                                                             file.string() + "\": database is locked."});
+                                                             file.string() + "\": another program has the file locked."});
 
         FreqTable other(prompter);
         std::string why;
         EXPECT_FALSE(other.open(file.string(), &why));
-        EXPECT_EQ(why, "database is locked");
+        EXPECT_EQ(why, "another program has the file locked");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     }
     EXPECT_EQ(tableRows(file)[1], "20|27.015|B|1");

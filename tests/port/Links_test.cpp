@@ -1,5 +1,7 @@
 #include "port/DevPort.h"
 #include "port/Links.h"
+#include "support/Capabilities.h"
+#include "support/Child.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -11,10 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sys/capability.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qlm {
@@ -26,16 +25,6 @@ using ::testing::HasSubstr;
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool holdsRawIo() {
-    cap_t caps = cap_get_proc();
-    cap_flag_value_t effective = CAP_CLEAR;
-    cap_flag_value_t permitted = CAP_CLEAR;
-    cap_get_flag(caps, CAP_SYS_RAWIO, CAP_EFFECTIVE, &effective);
-    cap_get_flag(caps, CAP_SYS_RAWIO, CAP_PERMITTED, &permitted);
-    cap_free(caps);
-    return effective == CAP_SET || permitted == CAP_SET;
 }
 
 TEST(Links, ParseLinkKindIgnoresCaseAndSurroundingBlanksAndKeepsTheKindOnAnythingElse) {
@@ -119,7 +108,7 @@ TEST(Links, WithoutCapabilitiesTheRealLinksRefuseWithTheFix) {
     // Body results: 0 as expected, 1 still privileged, 2 a link opened, 3 and 4 a wrong message from
     // the device file and from direct I/O, printed for the log.
     const int status = test::runUnprivileged([&] {
-        if (holdsRawIo())
+        if (test::holdsRawIo())
             return 1; // never ask for real ports with the right to get them
         const auto has = [](const std::string& text, const char* part) {
             return text.find(part) != std::string::npos;
@@ -142,39 +131,20 @@ TEST(Links, WithoutCapabilitiesTheRealLinksRefuseWithTheFix) {
     EXPECT_EQ(status, 0);
 }
 
-// Puts CAP_SYS_RAWIO into the inheritable and ambient sets too, so the drop has every set to empty.
-bool raiseRawIoEverywhere() {
-    cap_t caps = cap_get_proc();
-    const cap_value_t rawIo[] = {CAP_SYS_RAWIO};
-    const bool set =
-        caps && cap_set_flag(caps, CAP_INHERITABLE, 1, rawIo, CAP_SET) == 0 && cap_set_proc(caps) == 0;
-    cap_free(caps);
-    return set && prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SYS_RAWIO, 0, 0) == 0;
-}
-
 TEST(Links, DropAllCapabilitiesLeavesEverySetEmpty) {
-    if (!holdsRawIo())
+    if (!test::holdsRawIo())
         GTEST_SKIP() << "needs a process with CAP_SYS_RAWIO to drop";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!raiseRawIoEverywhere())
-            _exit(3);
+    const std::string failure = test::runInChild([]() -> std::string {
+        if (std::string raised = test::raiseRawIoEverywhere(); !raised.empty())
+            return raised;
         std::string error;
         if (!dropAllCapabilities(error))
-            _exit(1);
-        cap_t now = cap_get_proc();
-        cap_t none = cap_init();
-        const bool empty = now && none && cap_compare(now, none) == 0;
-        const bool noAmbient = prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_IS_SET, CAP_SYS_RAWIO, 0, 0) == 0;
-        cap_free(now);
-        cap_free(none);
-        _exit(empty && noAmbient ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the kernel refused, 2: a capability remained, 3: setup failed";
+            return "the kernel refused: " + error;
+        if (std::string left = test::capabilitiesLeft(); !left.empty())
+            return "capabilities left: " + left;
+        return {};
+    });
+    EXPECT_EQ(failure, "");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qlm {
 namespace {
@@ -360,6 +362,36 @@ TEST_F(SettingsFileTest, AHugeLineIsReadCutAndKeptWhole) {
     EXPECT_EQ(read("S", "big", 20), std::string(19, 'x'));
     ASSERT_TRUE(settings.WriteSetting("S", "small", "1"));
     EXPECT_EQ(contents(settings.path()), "[S]\nbig=" + huge + "\nsmall=1\n");
+}
+
+// A writer killed between creating its temporary file and the rename leaves the file behind.
+TEST(SettingsFileLeftovers, TemporaryFilesOfDeadWritersGoWhenTheFileIsOpened) {
+    TempDir d;
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(getpid());
+    const std::vector<std::string> stay = {
+        ".QLM4.INI." + alive + ".0.tmp",     // a running writer's
+        ".QLM4.INI.1.3.tmp",                 // init's pid: running
+        ".QLM4.INI." + gone + ".x.tmp",      // not a name of ours
+        ".OTHER.INI." + gone + ".0.tmp",     // another file's
+        "QLM4.INI",
+    };
+    for (const auto& name : stay)
+        d.write(name, "[S]\nk=v\n");
+    for (const auto& name : {".QLM4.INI." + gone + ".0.tmp", ".QLM4.INI." + gone + ".17.tmp",
+                             ".QLM4.INI.bak." + gone + ".2.tmp"})
+        d.write(name, "[S]\nk=half");
+
+    SettingsFile settings(d.file("QLM4.INI"));
+    auto expected = stay;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderListing(d.path()), expected);
+    EXPECT_EQ(settings.ReadSetting("S", "k", "", 10), "v");
 }
 
 TEST(SettingsFilePath, FollowsXdgConfigHomeElseHome) {

@@ -55,6 +55,17 @@ TEST_F(StartupTest, CancelOnTheWelcomeEndsTheProgramAndWritesNothing) {
     EXPECT_TRUE(port.codesWritten().empty());
 }
 
+TEST_F(StartupTest, QuittingFromTheFileDialogAfterAFailedFileEndsTheProgramAndWritesNothing) {
+    const std::string junk = dir.write("junk.mdb", "not a database").string();
+    prompter.files = {junk, std::nullopt};
+    prompter.answers = {Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok}; // welcome, two messages, quit
+    c.startup.load();
+    EXPECT_EQ(prompter.texts().back(), Database::quitOffer(junk));
+    EXPECT_TRUE(c.programEnd.requested());
+    EXPECT_FALSE(std::filesystem::exists(settings.path()));
+    EXPECT_TRUE(port.codesWritten().empty());
+}
+
 TEST_F(StartupTest, ThePortSetting) {
     struct Case {
         const char* value;

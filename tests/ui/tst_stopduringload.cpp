@@ -1,0 +1,75 @@
+// The program itself, stopped by a signal while it is still on its way in: whatever point of the load
+// sequence the signal meets, the program ends and the settings file stays as it was.
+#include "support/TempDir.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+class StopDuringLoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aStopSignalEndsTheLoadSequenceAndWritesNothing_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("withDatabase");
+        // Without a database: the welcome message. With one that does not open: the first tick's messages
+        // and then the file dialog, the loop that never ended before.
+        QTest::newRow("SIGTERM at the welcome") << SIGTERM << false;
+        QTest::newRow("SIGINT in the database loop") << SIGINT << true;
+        QTest::newRow("SIGHUP in the database loop") << SIGHUP << true;
+    }
+
+    void aStopSignalEndsTheLoadSequenceAndWritesNothing() {
+        QFETCH(int, signal);
+        QFETCH(bool, withDatabase);
+        qlm::test::TempDir dir;
+        const auto config = dir.path() / "config" / "qlm";
+        std::filesystem::create_directories(config);
+        const auto junk = dir.write("junk.mdb", "not a database");
+        // Slot 0 of the bank holds a tag, so no box stops the load sequence before the window shows.
+        const std::string before = "[CONFIG]\nLPT_PORT=True\nLAST_FREQ=30\nMDB Filename=" +
+                                   (withDatabase ? junk.string() : std::string()) + "\n\n[BANK 1]\n0=27.405\n";
+        const auto ini = config / "QLM4.INI";
+        std::ofstream(ini) << before;
+
+        QProcess qlm;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir.path() / "config").string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString((dir.path() / "data").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        qlm.setProcessEnvironment(env);
+        qlm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        qlm.start(QStringLiteral(QLM_PROGRAM), {});
+        QVERIFY(qlm.waitForStarted(10000));
+        // Long enough to reach the boxes on a loaded machine; a signal that comes earlier must end the
+        // program too.
+        QTest::qWait(3000);
+        ::kill(static_cast<pid_t>(qlm.processId()), signal);
+        const bool ended = qlm.waitForFinished(10000);
+        if (!ended) {
+            qlm.kill();
+            qlm.waitForFinished(5000);
+        }
+        QVERIFY2(ended, "the program kept running after the signal");
+        QCOMPARE(contents(ini), before);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(config))
+            names.push_back(entry.path().filename().string());
+        QCOMPARE(names, std::vector<std::string>{"QLM4.INI"});
+    }
+};
+
+QTEST_MAIN(StopDuringLoadTest)
+#include "tst_stopduringload.moc"
