@@ -1,7 +1,7 @@
 #include "channels/ChannelCommand.h"
 
 #include "channels/ChannelTransfer.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "shell/Startup.h"
 
 #include <ostream>
@@ -21,7 +21,9 @@ std::string oneLine(std::string text) {
 
 } // namespace
 
-int ChannelCommand::run(SettingsFile& settings, std::ostream& out, std::ostream& err) const {
+int ChannelCommand::run(const ChannelJob& job, SettingsFile& settings, std::ostream& out, std::ostream& err) {
+    using Kind = ChannelJob::Kind;
+    const auto& [kind, database, file, bank, append] = job;
     const ChannelTransfer transfer;
     const std::string settingsDatabase =
         kind == Kind::ExportBank || kind == Kind::ImportBank ? Startup::databaseFile(settings) : std::string();

@@ -5,8 +5,8 @@
 #include "channels/TableTags.h"
 #include "freqdb/SqliteFile.h"
 #include "memory/BankSection.h"
-#include "shell/AtomicFile.h"
-#include "shell/SettingsFile.h"
+#include "settings/AtomicFile.h"
+#include "settings/SettingsFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "memory/BankSection.h"
 
 #include "core/TextNumber.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 namespace qlm {
 

@@ -1,5 +1,5 @@
 #include "channels/ChannelCommand.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -11,7 +11,7 @@
 namespace qlm {
 namespace {
 
-using Kind = ChannelCommand::Kind;
+using Kind = ChannelJob::Kind;
 
 class ChannelCommandTest : public ::testing::Test {
 protected:
@@ -23,10 +23,10 @@ protected:
 
     ChannelCommandTest() { std::filesystem::copy_file(test::templateDatabase(), database); }
 
-    int run(const ChannelCommand& command) {
+    int run(const ChannelJob& job) {
         out.str({});
         err.str({});
-        return command.run(settings, out, err);
+        return ChannelCommand::run(job, settings, out, err);
     }
 };
 

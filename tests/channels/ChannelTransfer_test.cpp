@@ -1,7 +1,7 @@
 #include "channels/ChannelTransfer.h"
 #include "channels/CsvText.h"
 #include "memory/BankSection.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
