@@ -35,9 +35,17 @@ void Controller::reloadBank(std::string_view section) {
     };
     if (key(state.BankName) != key(section))
         return;
+    // The list shows the new slots with the same one selected; the radio stays where it is, and so does
+    // the display that shows it: selecting while SavingBank is 1 tunes nothing.
     const int selected = panel.Combo1.selected();
+    const std::string frequency = panel.Text1.get();
+    const std::string slot = panel.GroupChannel.get();
     bank.comboGROUP();
+    state.SavingBank = 1;
     panel.Combo1.select(selected < 0 ? 0 : selected);
+    state.SavingBank = 0;
+    panel.Text1.set(frequency);
+    panel.GroupChannel.set(slot);
 }
 
 } // namespace qlm

@@ -54,6 +54,8 @@ TEST_F(ChannelMenuTest, BankImportReloadsTheLoadedBankOnly) {
     openTemplate();
     loadBank({{0, "27.000"}, {3, "27.005"}}, "BANK 1");
     c.panel.Combo1.select(3);
+    const std::int16_t tuned = c.state.CurCode;
+    prompter.forget();
     const std::string file =
         dir.write("bank.csv", "Location,Name,Frequency\n3,a,27.405000\n7,b,27.255\n9,c,27.999\n").string();
 
@@ -66,6 +68,9 @@ TEST_F(ChannelMenuTest, BankImportReloadsTheLoadedBankOnly) {
     EXPECT_EQ(c.panel.Combo1.selectedText(), "27.405");
     EXPECT_EQ(c.state.BankFreq[7], "27.255");
     EXPECT_EQ(c.state.BankFreq[0], "") << "the bank is what the file lists";
+    EXPECT_EQ(c.state.CurCode, tuned) << "the radio stays where it is";
+    EXPECT_EQ(c.panel.Text1.get(), "27.005");
+    EXPECT_EQ(prompter.shown.size(), 1u);
 
     ASSERT_TRUE(menu.importChannels({ChannelRequest::Target::Bank, 2, false, file}));
     EXPECT_EQ(c.state.BankFreq[7], "27.255");
