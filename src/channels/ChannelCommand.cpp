@@ -25,8 +25,9 @@ int ChannelCommand::run(const ChannelJob& job, SettingsFile& settings, std::ostr
     using Kind = ChannelJob::Kind;
     const auto& [kind, database, file, bank, append] = job;
     const ChannelTransfer transfer;
-    const std::string settingsDatabase =
-        kind == Kind::ExportBank || kind == Kind::ImportBank ? Startup::databaseFile(settings) : std::string();
+    const std::string settingsDatabase = kind == Kind::ExportBank || kind == Kind::ImportBank
+                                             ? Startup::databaseFile(settings)
+                                             : std::string();
     if ((kind == Kind::ExportBank || kind == Kind::ImportBank) && settingsDatabase.empty()) {
         err << "qlm: " << settings.path().string()
             << " names no database file; start QLM once and choose one, then the banks can match its tags\n"

@@ -46,14 +46,16 @@ TEST_F(ChannelCommandTest, ExportsToStandardOutputAndImportsWithOneLineOfOutcome
 TEST_F(ChannelCommandTest, BankCommandsUseTheDatabaseOfTheSettingsFile) {
     const std::string file = dir.write("cb.csv", "Location,Frequency\n1,26.965\n2,27.999\n").string();
     EXPECT_EQ(run({Kind::ImportBank, "", file, 3, false}), 1);
-    EXPECT_EQ(err.str(), "qlm: " + settings.path().string() +
-                             " names no database file; start QLM once and choose one, then the banks can match "
-                             "its tags\n");
+    EXPECT_EQ(err.str(),
+              "qlm: " + settings.path().string() +
+                  " names no database file; start QLM once and choose one, then the banks can match "
+                  "its tags\n");
 
     ASSERT_TRUE(settings.WriteSetting("CONFIG", "MDB Filename", database));
     ASSERT_EQ(run({Kind::ImportBank, "", file, 3, false}), 0) << err.str();
-    EXPECT_EQ(out.str(),
-              "Imported 1 channel into BANK 3; 1 row skipped: line 3: 27.999 MHz is in no record of QLM4.mdb.\n");
+    EXPECT_EQ(
+        out.str(),
+        "Imported 1 channel into BANK 3; 1 row skipped: line 3: 27.999 MHz is in no record of QLM4.mdb.\n");
     ASSERT_EQ(run({Kind::ExportBank, "", "", 3, false}), 0) << err.str();
     EXPECT_NE(out.str().find("\r\n1,CB CH 1,26.965000,"), std::string::npos) << out.str();
 }
