@@ -305,6 +305,32 @@ bool SqliteFile::remove(std::int64_t rowid) {
     return run(delete_.get());
 }
 
+bool SqliteFile::insertAll(const std::vector<FieldValues>& rows, bool replace) {
+    if (!db_)
+        return fail("no file is open");
+    // IMMEDIATE takes the write lock at once, so another writer shows before anything is done.
+    if (!exec("BEGIN IMMEDIATE"))
+        return false;
+    bool done = !replace || exec("DELETE FROM " + std::string(kTable));
+    for (std::size_t i = 0; done && i < rows.size(); ++i) {
+        sqlite3_stmt* statement = insert_.get();
+        bindCode(statement, 1, rows[i].code);
+        bindText(statement, 2, rows[i].freq);
+        bindText(statement, 3, rows[i].chnl);
+        sqlite3_bind_int(statement, 4, rows[i].lockOut ? 1 : 0);
+        done = run(statement);
+    }
+    if (done && exec("COMMIT"))
+        return true;
+    const std::string reason = error_;
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail(reason);
+}
+
+bool SqliteFile::exec(const std::string& sql) {
+    return sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK || failFromDb();
+}
+
 SqliteFile::Statement SqliteFile::prepare(const std::string& sql) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,9 @@ public:
     std::optional<std::int64_t> insert(const FieldValues& values);
     bool update(std::int64_t rowid, const FieldChanges& changes);
     bool remove(std::int64_t rowid);
+    // Adds rows at the end in one transaction, after deleting every record when replace is set: either
+    // all of it reaches the file or none of it does.
+    bool insertAll(const std::vector<FieldValues>& rows, bool replace);
 
     const std::string& error() const { return error_; }
     // Whether the last failure was another program's lock on the file, which may soon be gone.
@@ -61,6 +65,7 @@ private:
     void startClock(); // from now, timeLimit_ to go
     bool checkSchema();
     Statement prepare(const std::string& sql);
+    bool exec(const std::string& sql);
     bool run(sqlite3_stmt* statement); // steps a statement that returns no rows, then resets it
     bool fail(std::string reason);
     bool failFromDb();

@@ -5,13 +5,10 @@
 #include "core/FrontPanel.h"
 #include "core/Prompter.h"
 #include "core/TextNumber.h"
+#include "memory/BankSection.h"
 #include "settings/SettingsFile.h"
 
 namespace qlm {
-
-namespace {
-constexpr int kSlotCapacity = 20;
-}
 
 BankStore::BankStore(ControllerState& state, FrontPanel& panel, SettingsFile& settings, Prompter& prompter,
                      Entry& entry)
@@ -23,29 +20,34 @@ BankStore::BankStore(ControllerState& state, FrontPanel& panel, SettingsFile& se
 void BankStore::comboGROUP() {
     state_.clearBank();
     panel_.Combo1.clear();
-    for (int slot = 0; slot < kBankSlots; ++slot) {
-        std::string text = settings_.ReadSetting(state_.BankName, plainNumberText(slot), "", kSlotCapacity);
-        state_.BankFreq[static_cast<std::size_t>(slot)] = text;
-        panel_.Combo1.append(std::move(text));
+    BankSlots slots = BankSection::load(settings_, state_.BankName);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        state_.BankFreq[slot] = slots[slot];
+        panel_.Combo1.append(std::move(slots[slot]));
     }
 }
 
 bool BankStore::comboGROUPsave() {
     savingBank_ = 1;
     const int count = panel_.Combo1.count();
-    // One replacement of the file for the whole bank: a crash halfway never leaves a bank cut short.
-    settings_.beginBatch();
-    settings_.DeleteSettingsSection(state_.BankName);
+    std::vector<std::string> slots;
+    slots.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         panel_.Combo1.select(i);
-        settings_.WriteSetting(state_.BankName, plainNumberText(i), panel_.Combo1.selectedText());
+        slots.push_back(panel_.Combo1.selectedText());
     }
-    const bool saved = settings_.commitBatch();
+    const bool saved = BankSection::save(settings_, state_.BankName, slots);
     savingBank_ = 0;
     if (!saved)
         prompter_.message("QLM could not save " + state_.BankName + ": " + settings_.lastError() +
                           " The bank list now shows what the settings file holds.");
     return saved;
+}
+
+void BankStore::selectWithoutTuning(int slot) {
+    savingBank_ = 1;
+    panel_.Combo1.select(slot);
+    savingBank_ = 0;
 }
 
 void BankStore::onSelect() {

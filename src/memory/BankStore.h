@@ -23,6 +23,8 @@ public:
     // shows what the file holds, so list and file never disagree silently.
     bool comboGROUPsave();
     bool saving() const { return savingBank_ == 1; }
+    // Selects a slot as a save's walk through the list does: shown, not tuned.
+    void selectWithoutTuning(int slot);
 
 private:
     void onSelect();

@@ -7,6 +7,31 @@
 namespace qlm {
 namespace {
 
+void refuse(CommandLine& c, std::string problem) {
+    c.action = CommandLine::Action::Refuse;
+    c.problem = std::move(problem);
+}
+
+// One channel command at a time; --append may come before or after its --import-table.
+void channelJob(CommandLine& c, std::string_view name, ChannelJob job) {
+    if (c.action == CommandLine::Action::Refuse)
+        return;
+    if (c.action == CommandLine::Action::Channels) {
+        refuse(c, std::string(name) + " cannot go with another channel-list option");
+        return;
+    }
+    job.append = c.channels.append;
+    c.channels = std::move(job);
+    c.action = CommandLine::Action::Channels;
+}
+
+int bankNumber(CommandLine& c, std::string_view name, const std::string& text) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '9')
+        return text[0] - '0';
+    refuse(c, std::string(name) + " needs a bank number from 1 to 9, not '" + text + "'");
+    return 0;
+}
+
 struct Option {
     std::string_view name;
     std::string_view arguments; // as --help shows them; [X] marks an optional one
@@ -21,6 +46,31 @@ constexpr std::array kOptions{
            [](CommandLine& c, std::span<const std::string>) { c.action = CommandLine::Action::ShowHelp; }},
     Option{"--version", "", 0, 0, "show the version and exit",
            [](CommandLine& c, std::span<const std::string>) { c.action = CommandLine::Action::ShowVersion; }},
+    Option{"--export-table", "DB.mdb [FILE.csv]", 1, 2,
+           "write the frequency table of DB.mdb as CSV (ASCII,FREQ,CHANNEL ID,LOCK_OUT) to FILE.csv or to "
+           "standard output",
+           [](CommandLine& c, std::span<const std::string> a) {
+               channelJob(c, "--export-table", {ChannelJob::Kind::ExportTable, a[0], a.size() > 1 ? a[1] : ""});
+           }},
+    Option{"--import-table", "FILE.csv DB.mdb", 2, 2,
+           "replace the records of DB.mdb with the rows of FILE.csv; nothing is written if any row is bad",
+           [](CommandLine& c, std::span<const std::string> a) {
+               channelJob(c, "--import-table", {ChannelJob::Kind::ImportTable, a[1], a[0]});
+           }},
+    Option{"--append", "", 0, 0, "with --import-table: add the rows after the records instead",
+           [](CommandLine& c, std::span<const std::string>) { c.channels.append = true; }},
+    Option{"--export-bank", "N [FILE.csv]", 1, 2,
+           "write BANK N (1-9) in CHIRP's CSV format to FILE.csv or to standard output",
+           [](CommandLine& c, std::span<const std::string> a) {
+               channelJob(c, "--export-bank", {ChannelJob::Kind::ExportBank, "", a.size() > 1 ? a[1] : "",
+                                               bankNumber(c, "--export-bank", a[0])});
+           }},
+    Option{"--import-bank", "N FILE.csv", 2, 2,
+           "make BANK N (1-9) the channels of a CHIRP CSV file that match tags of the settings' database",
+           [](CommandLine& c, std::span<const std::string> a) {
+               channelJob(c, "--import-bank",
+                          {ChannelJob::Kind::ImportBank, "", a[1], bankNumber(c, "--import-bank", a[0])});
+           }},
 };
 
 const Option* find(std::string_view name) {
@@ -68,6 +118,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (before == CommandLine::Action::ShowHelp || before == CommandLine::Action::ShowVersion)
             result.action = before;
     }
+    const bool leaving = result.action == CommandLine::Action::ShowHelp ||
+                         result.action == CommandLine::Action::ShowVersion;
+    if (result.channels.append && !leaving &&
+        !(result.action == CommandLine::Action::Channels && result.channels.kind == ChannelJob::Kind::ImportTable))
+        return refuse("--append goes with --import-table");
     return result;
 }
 

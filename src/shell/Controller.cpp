@@ -1,5 +1,7 @@
 #include "shell/Controller.h"
 
+#include <cctype>
+
 namespace qlm {
 
 Controller::Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, Clock& clock)
@@ -10,7 +12,39 @@ Controller::Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, C
       keypad(state, panel, prompter, bank), scanner(state, panel, table, tuner, entry, presets, prompter),
       split(state, panel, table, tuner, scanner),
       cycle({state, panel, table, port, prompter, database, tuner, entry, split, scanner, programEnd}),
-      startup({state, panel, settings, prompter, database, bank, port, programEnd}) {}
+      startup({state, panel, settings, prompter, database, bank, port, programEnd}), settings_(settings),
+      prompter_(prompter) {}
+
+std::string Controller::databaseFile() const { return panel.CD1FileName.get(); }
+
+void Controller::closeTable() { table.close(); }
+
+void Controller::reopenTable() { database.LoadDataBase(); }
+
+void Controller::reloadBank(std::string_view section) {
+    // Section names match as the settings file matches them: letter case and blanks around do not count.
+    const auto key = [](std::string_view name) {
+        while (!name.empty() && name.front() == ' ')
+            name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        std::string lower(name);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    };
+    if (key(state.BankName) != key(section))
+        return;
+    // The list shows the new slots with the same one selected; the radio stays where it is, and so does
+    // the display that shows it.
+    const int selected = panel.Combo1.selected();
+    const std::string frequency = panel.Text1.get();
+    const std::string slot = panel.GroupChannel.get();
+    bank.comboGROUP();
+    bank.selectWithoutTuning(selected < 0 ? 0 : selected);
+    panel.Text1.set(frequency);
+    panel.GroupChannel.set(slot);
+}
 
 bool Controller::settling() const { return panel.Text1.get() == "QLM" || database.choosing(); }
 

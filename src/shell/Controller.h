@@ -19,6 +19,9 @@
 #include "shell/Startup.h"
 #include "shell/ViewState.h"
 
+#include <string>
+#include <string_view>
+
 namespace qlm {
 
 class PortIo;
@@ -37,6 +40,17 @@ public:
     // Whether the program is still on its way in: the start-up marker waits for the first tick to open the
     // database, or the database file dialog loop runs. A stop then ends the program writing nothing.
     bool settling() const;
+    // For features above the controller: the settings file and the operator's side of conversations.
+    SettingsFile& settings() { return settings_; }
+    Prompter& prompter() { return prompter_; }
+    // The database file that the file dialog names, open or not.
+    std::string databaseFile() const;
+    // Stores a pending edit and closes the table, so that another writer may rewrite its file.
+    void closeTable();
+    // Opens the database file again, cursor on its first record, telling the operator when it fails.
+    void reopenTable();
+    // Loads the named bank again when it is the loaded one, and selects the slot that was selected.
+    void reloadBank(std::string_view section);
 
     ControllerState state;
     FrontPanel panel;
@@ -57,6 +71,10 @@ public:
     MainCycle cycle;
     Startup startup;
     ViewState view;
+
+private:
+    SettingsFile& settings_;
+    Prompter& prompter_;
 };
 
 } // namespace qlm

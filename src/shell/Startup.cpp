@@ -54,7 +54,7 @@ void Startup::load() {
     // A last code that 16 bits cannot hold was never sent by QLM: start from code 0, as with no setting.
     const std::int16_t lastCode =
         textToInt16(ini.ReadSetting(kConfig, "LAST_FREQ", "0", kShortValue)).value_or(0);
-    panel.CD1FileName.set(ini.ReadSetting(kConfig, "MDB Filename", "", kFileNameCapacity));
+    panel.CD1FileName.set(databaseFile(ini));
 
     if (!insistOnDatabase())
         return;
@@ -65,6 +65,10 @@ void Startup::load() {
     panel.Text3.set("DX");
     s.CurCode = lastCode;
     p_.port.WriteCode(s.CurCode);
+}
+
+std::string Startup::databaseFile(SettingsFile& settings) {
+    return settings.ReadSetting(kConfig, "MDB Filename", "", kFileNameCapacity);
 }
 
 void Startup::readPort() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace qlm {
 
 struct ControllerState;
@@ -35,6 +37,8 @@ public:
     bool unload();
     // "Are You Sure You Want to Quit QLM?": true when the operator answers OK.
     bool confirmExit();
+    // The database file that the settings file names ("MDB Filename" of [CONFIG]).
+    static std::string databaseFile(SettingsFile& settings);
 
 private:
     void readPort();

@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenuBar>
 
 namespace qlm::ui {
@@ -80,6 +81,10 @@ void MainWindow::buildMenus() {
     file->setObjectName(QStringLiteral("fileMenu"));
     addCommand(file, "PORT_MEN", QStringLiteral("Settings"), &MainWindow::showPortSettings);
     addCommand(file, "EXITmen", QStringLiteral("E&XIT"), &MainWindow::exitCommand);
+    // Ours: channel lists in and out as CSV files.
+    file->addSeparator();
+    addCommand(file, "ImportChannelsMEN", QStringLiteral("Import channels..."), &MainWindow::importChannels);
+    addCommand(file, "ExportChannelsMEN", QStringLiteral("Export channels..."), &MainWindow::exportChannels);
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("WINDOW"));
     window->setObjectName(QStringLiteral("windowMenu"));
@@ -145,6 +150,28 @@ void MainWindow::viewSplit() { runView(&ViewState::RxTxSplit); }
 void MainWindow::showAbout() { AboutBox::showAbout(this); }
 void MainWindow::showHelp() { HelpWindow::showHelp(this); }
 void MainWindow::showPortSettings() { portSettings_->showDialog(); }
+
+void MainWindow::importChannels() { transferChannels(ChannelsDialog::Direction::Import); }
+void MainWindow::exportChannels() { transferChannels(ChannelsDialog::Direction::Export); }
+
+void MainWindow::transferChannels(ChannelsDialog::Direction direction) {
+    Controller& controller = session_.controller();
+    const QString table = QFileInfo(QString::fromStdString(controller.databaseFile())).fileName();
+    // The loaded bank is offered first when it is one of the keypad's nine.
+    const QString bankName = QString::fromStdString(controller.state.BankName).simplified().toUpper();
+    const int loadedBank = bankName.startsWith(QStringLiteral("BANK ")) ? bankName.mid(5).toInt() : 0;
+    ChannelsDialog dialog(direction, table, loadedBank, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ChannelRequest request = dialog.request();
+    session_.act([&controller, &request, direction] {
+        ChannelMenu menu(controller);
+        if (direction == ChannelsDialog::Direction::Import)
+            menu.importChannels(request);
+        else
+            menu.exportChannels(request);
+    });
+}
 
 void MainWindow::showBoard() {
     if (!board_)

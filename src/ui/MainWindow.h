@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ChannelsDialog.h"
 #include "ui/CycleTimer.h"
 
 #include <QMainWindow>
@@ -56,6 +57,9 @@ private:
     void showAbout();
     void showHelp();
     void showPortSettings();
+    void importChannels();
+    void exportChannels();
+    void transferChannels(ChannelsDialog::Direction direction);
     void toggleBoard();
     void exitCommand();
     void viewMinimum();

@@ -1,3 +1,4 @@
+#include "channels/ChannelCommand.h"
 #include "core/Clock.h"
 #include "settings/SettingsFile.h"
 #include "shell/BoardLink.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,11 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "qlm: %s\n", line.problem.c_str());
         return 2;
+    case CommandLine::Action::Channels: {
+        // No window and no toolkit: runs where there is no display.
+        SettingsFile settings(SettingsFile::defaultPath());
+        return ChannelCommand::run(line.channels, settings, std::cout, std::cerr);
+    }
     case CommandLine::Action::RunWindow:
         break;
     }

@@ -240,6 +240,14 @@ void MainWindowTest::menus() {
         QVERIFY(action->shortcut().isEmpty());
     }
 
+    // Ours come after the specified items and a separator.
+    QStringList file;
+    for (QAction* a : bar[0]->menu()->actions())
+        file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(file, (QStringList{"PORT_MEN", "EXITmen", "-", "ImportChannelsMEN", "ExportChannelsMEN"}));
+    QCOMPARE(rig->find<QAction>("ImportChannelsMEN")->text(), QStringLiteral("Import channels..."));
+    QCOMPARE(rig->find<QAction>("ExportChannelsMEN")->text(), QStringLiteral("Export channels..."));
+
     // The board's window: checked while shown, whoever hides it.
     auto* boardItem = rig->window.findChild<QAction*>("BoardMEN");
     QVERIFY(boardItem->isCheckable());
