@@ -12,4 +12,29 @@ Controller::Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, C
       cycle({state, panel, table, port, prompter, database, tuner, entry, split, scanner, programEnd}),
       startup({state, panel, settings, prompter, database, bank, port, programEnd}) {}
 
+bool Controller::tuneTag(const std::string& tag) {
+    if (!table.holdsTag(tag))
+        return false;
+    panel.Text1.set(tag);
+    entry.RXfreq();
+    return true;
+}
+
+bool Controller::pickBankSlot(int slot) {
+    if (slot < 0 || slot >= panel.Combo1.count())
+        return false;
+    const std::string& tag = panel.Combo1.entries()[static_cast<std::size_t>(slot)];
+    if (tag.empty() || !table.holdsTag(tag))
+        return false;
+    panel.Combo1.select(slot);
+    return true;
+}
+
+bool Controller::setTxTag(const std::string& tag) {
+    if (!table.holdsTag(tag))
+        return false;
+    panel.TX.set(tag);
+    return true;
+}
+
 } // namespace qlm

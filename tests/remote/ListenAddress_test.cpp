@@ -1,0 +1,31 @@
+#include "remote/ListenAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qlm::remote {
+namespace {
+
+TEST(ListenAddressTest, LoopbackUnlessAnAddressIsNamed) {
+    const std::vector<std::pair<std::string, std::string>> good = {
+        {"4532", "127.0.0.1:4532"},           {" 4533 ", "127.0.0.1:4533"},
+        {"127.0.0.1:4532", "127.0.0.1:4532"}, {"localhost:4000", "127.0.0.1:4000"},
+        {"0.0.0.0:4532", "0.0.0.0:4532"},     {"192.168.1.20:65535", "192.168.1.20:65535"},
+        {"[::1]:4532", "[::1]:4532"},         {"[::]:1", "[::]:1"},
+    };
+    for (const auto& [text, address] : good) {
+        const auto parsed = ListenAddress::parse(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(parsed->text(), address);
+    }
+    for (const std::string bad :
+         {"", "0", "65536", "-1", "45x", "4532:", ":4532", "host.example:4532", "::1:4532", "[::1]",
+          "[::1]4532", "[127.0.0.1]:4532", "1.2.3:4532", "127.0.0.1:0", "127.0.0.1 :4532"})
+        EXPECT_FALSE(ListenAddress::parse(bad)) << bad;
+}
+
+} // namespace
+} // namespace qlm::remote
