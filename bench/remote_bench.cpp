@@ -7,7 +7,7 @@
 #include "core/Clock.h"
 #include "port/SimulatedBoard.h"
 #include "shell/Controller.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"

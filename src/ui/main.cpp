@@ -1,10 +1,13 @@
 #include "core/Clock.h"
+#include "settings/SettingsFile.h"
 #include "shell/BoardLink.h"
+#include "shell/CommandLine.h"
 #include "shell/Controller.h"
-#include "shell/SettingsFile.h"
+#include "shell/ListenAddress.h"
 #include "ui/DataFolder.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
+#include "ui/RemoteServer.h"
 #include "ui/Session.h"
 #include "ui/StopSignals.h"
 #include "ui/TickReport.h"
@@ -13,12 +16,30 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     using namespace qlm;
     QElapsedTimer started;
     started.start();
+
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "qlm: %s\n", line.problem.c_str());
+        return 2;
+    case CommandLine::Action::RunWindow:
+        break;
+    }
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
@@ -53,6 +74,22 @@ int main(int argc, char* argv[]) {
         QObject::connect(&window.cycleTimer(), &ui::CycleTimer::timeout, report.get(),
                          &ui::TickReport::ticked);
     }
+    // Remote control, when asked for, once the load sequence is over: clients meet a tuned radio.
+    std::unique_ptr<ui::RemoteServer> remote;
+    std::string remoteProblem;
+    if (const auto listen = chooseListen(line.remote, settings, remoteProblem)) {
+        remote = std::make_unique<ui::RemoteServer>(session);
+        QString why;
+        if (remote->listen(QHostAddress(QString::fromStdString(listen->host)), listen->port, &why)) {
+            window.showRemote(*remote);
+        } else {
+            remoteProblem = "Remote control stays off: QLM cannot listen on " + listen->text() + ": " +
+                            why.toStdString();
+            remote.reset();
+        }
+    }
+    if (!remoteProblem.empty())
+        QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(remoteProblem));
     session.refresh();
     window.show();
     window.showBoard();

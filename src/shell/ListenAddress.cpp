@@ -1,10 +1,13 @@
-#include "remote/ListenAddress.h"
+#include "shell/ListenAddress.h"
+
+#include "settings/SettingsFile.h"
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 
-namespace qlm::remote {
+namespace qlm {
 
 namespace {
 
@@ -61,4 +64,23 @@ std::string ListenAddress::text() const {
     return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-} // namespace qlm::remote
+std::optional<ListenAddress> chooseListen(const std::optional<ListenAddress>& commandLine, SettingsFile& settings,
+                                          std::string& problem) {
+    problem.clear();
+    if (commandLine)
+        return commandLine;
+    // Like [LINK], [REMOTE] is QLM's own section: a "; comment" may follow the value.
+    std::string value = settings.ReadSetting("REMOTE", "LISTEN", "", 256);
+    value.erase(std::min(value.find(';'), value.size()));
+    while (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    if (value.find_first_not_of(' ') == std::string::npos)
+        return std::nullopt;
+    auto address = ListenAddress::parse(value);
+    if (!address)
+        problem = "Remote control stays off: LISTEN=" + value +
+                  " in [REMOTE] of the settings file is no [ADDRESS:]PORT, such as 127.0.0.1:4532.";
+    return address;
+}
+
+} // namespace qlm

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace qlm::remote {
+namespace qlm {
 
 // Where the remote-control server listens: "[ADDRESS:]PORT". Without an address it is the loopback
 // interface only; any other interface must be named ("0.0.0.0:4532", "[::]:4532").
@@ -22,4 +22,11 @@ struct ListenAddress {
     std::string text() const; // "127.0.0.1:4532", "[::1]:4532"
 };
 
-} // namespace qlm::remote
+class SettingsFile;
+
+// Where remote control listens: the command line's --remote, else [REMOTE] LISTEN of the settings file,
+// else nowhere (off). A LISTEN value that is no address leaves it off and says why in problem.
+std::optional<ListenAddress> chooseListen(const std::optional<ListenAddress>& commandLine, SettingsFile& settings,
+                                          std::string& problem);
+
+} // namespace qlm
