@@ -264,6 +264,15 @@ bool FreqTable::hasCurrentRecord() const {
 
 std::size_t FreqTable::recordCount() const { return impl_->records.size(); }
 
+bool FreqTable::holdsTag(std::string_view tag) const {
+    return impl_->records.firstByTag(tag) != impl_->records.end();
+}
+
+void FreqTable::forEachTag(const std::function<void(const std::string&)>& visit) const {
+    for (const auto& [rowid, record] : impl_->records)
+        visit(record.freq);
+}
+
 const std::string& FreqTable::textASCII() const { return impl_->boxes.ascii; }
 
 const std::string& FreqTable::TextFREQ() const { return impl_->boxes.freq; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ public:
     // Back to a bookmarked record, if it is still there (a leave, like any move). A gone record is a miss.
     bool gotoBookmark(std::int64_t mark);
     std::size_t recordCount() const;
+    // Whether a stored record holds the tag; the cursor stays.
+    bool holdsTag(std::string_view tag) const;
+    // Visits the tag of every stored record, in record order.
+    void forEachTag(const std::function<void(const std::string&)>& visit) const;
 
     // The bound boxes.
     const std::string& textASCII() const;

@@ -12,7 +12,8 @@ void PortLink::WriteCode(std::int16_t code) {
 
 std::int16_t PortLink::PollStatus() {
     io_.write(kStatusAddress, 0);
-    return io_.read(kStatusAddress);
+    lastStatus_ = io_.read(kStatusAddress);
+    return lastStatus_;
 }
 
 void PortLink::PortReadout() {

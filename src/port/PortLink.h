@@ -19,6 +19,8 @@ public:
     void WriteCode(std::int16_t code);
     // Writes 0 to the status address, then reads it back; nothing between the two.
     std::int16_t PollStatus();
+    // What the last poll read; 0 before the first.
+    std::int16_t lastStatus() const { return lastStatus_; }
     // Shows what 890 and then 888 read, whichever port is chosen; writes nothing.
     void PortReadout();
 
@@ -26,6 +28,7 @@ private:
     PortIo& io_;
     ControllerState& state_;
     Prompter& prompter_;
+    std::int16_t lastStatus_ = 0;
 };
 
 } // namespace qlm

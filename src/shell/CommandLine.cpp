@@ -71,6 +71,16 @@ constexpr std::array kOptions{
                channelJob(c, "--import-bank",
                           {ChannelJob::Kind::ImportBank, "", a[1], bankNumber(c, "--import-bank", a[0])});
            }},
+    Option{"--remote", "[ADDRESS:]PORT", 1, 1,
+           "serve remote control (Hamlib's NET rigctl protocol) on PORT of the loopback interface, or of the "
+           "interface with ADDRESS; no login: see the README",
+           [](CommandLine& c, std::span<const std::string> args) {
+               c.remote = ListenAddress::parse(args[0]);
+               if (!c.remote) {
+                   c.action = CommandLine::Action::Refuse;
+                   c.problem = "--remote needs [ADDRESS:]PORT, such as 4532 or 127.0.0.1:4532, not '" + args[0] + "'";
+               }
+           }},
 };
 
 const Option* find(std::string_view name) {

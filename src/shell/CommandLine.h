@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/ListenAddress.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,7 @@ struct CommandLine {
     ChannelJob channels;              // with Channels
     std::string problem;              // with Refuse: one line saying what is wrong
     std::vector<std::string> toolkit; // arguments left for the window toolkit (single-dash ones such as -platform)
+    std::optional<ListenAddress> remote; // --remote: where remote control listens
 };
 
 // Reads argv without argv[0]. Double-dash arguments must be options of the table; single-dash ones are the

@@ -48,4 +48,29 @@ void Controller::reloadBank(std::string_view section) {
 
 bool Controller::settling() const { return panel.Text1.get() == "QLM" || database.choosing(); }
 
+bool Controller::tuneTag(const std::string& tag) {
+    if (!table.holdsTag(tag))
+        return false;
+    panel.Text1.set(tag);
+    entry.RXfreq();
+    return true;
+}
+
+bool Controller::pickBankSlot(int slot) {
+    if (slot < 0 || slot >= panel.Combo1.count())
+        return false;
+    const std::string& tag = panel.Combo1.entries()[static_cast<std::size_t>(slot)];
+    if (tag.empty() || !table.holdsTag(tag))
+        return false;
+    panel.Combo1.select(slot);
+    return true;
+}
+
+bool Controller::setTxTag(const std::string& tag) {
+    if (!table.holdsTag(tag))
+        return false;
+    panel.TX.set(tag);
+    return true;
+}
+
 } // namespace qlm

@@ -51,6 +51,22 @@ public:
     void reopenTable();
     // Loads the named bank again when it is the loaded one, and selects the slot that was selected.
     void reloadBank(std::string_view section);
+    // The operator's operations by name, for remote control. The tuning ones refuse, sending nothing,
+    // a frequency tag that no record of the table holds.
+    // The tag of the record last sent to the radio; empty before the first tune.
+    const std::string& tunedTag() const { return tuner.tunedTag(); }
+    // Tunes the first record with the tag, as typing it into the frequency field and Enter do.
+    bool tuneTag(const std::string& tag);
+    // The slot picked in the bank list, or -1.
+    int bankSlot() const { return panel.Combo1.selected(); }
+    // Picks a slot of the loaded bank as the bank list does, which tunes it; refuses an empty slot.
+    bool pickBankSlot(int slot);
+    // The split option buttons: S P L I T or NORMAL.
+    void setSplit(bool on) { panel.OPTIONsplit2.set(on); }
+    // The TX FREQUENCY field of the split panel.
+    bool setTxTag(const std::string& tag);
+    // The board's status as the main cycle's last poll read it.
+    std::int16_t boardStatus() const { return port.lastStatus(); }
 
     ControllerState state;
     FrontPanel panel;

@@ -22,6 +22,7 @@ bool Tuner::SendCode() {
     }
     state_.CurCode = *code;
     port_.WriteCode(*code);
+    tunedTag_ = table_.TextFREQ();
     ShowTuned();
     waitScanTime();
     state_.PresetShown = 0;

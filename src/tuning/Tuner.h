@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace qlm {
 
 struct ControllerState;
@@ -22,6 +24,8 @@ public:
     bool SendCode();
     // Holds the thread for the scan time: S x 0.2 ms with S read from the scroll bar now.
     void waitScanTime();
+    // The frequency tag of the record whose code SendCode last sent; empty before the first.
+    const std::string& tunedTag() const { return tunedTag_; }
 
 private:
     void ShowTuned();
@@ -32,6 +36,7 @@ private:
     PortLink& port_;
     Prompter& prompter_;
     Clock& clock_;
+    std::string tunedTag_;
 };
 
 } // namespace qlm

@@ -12,6 +12,7 @@
 #include "ui/Look.h"
 #include "ui/OptionBar.h"
 #include "ui/PortSettingsDialog.h"
+#include "ui/RemoteServer.h"
 #include "ui/Session.h"
 #include "ui/SplitPanel.h"
 #include "ui/Twips.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 
 namespace qlm::ui {
 
@@ -88,6 +90,7 @@ void MainWindow::buildMenus() {
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("WINDOW"));
     window->setObjectName(QStringLiteral("windowMenu"));
+    windowMenu_ = window;
     minimumItem_ = addCommand(window, "MinimumMEN", QStringLiteral("Minimum"), &MainWindow::viewMinimum);
     keypadItem_ = addCommand(window, "KeypadMEN", QStringLiteral("Keypad"), &MainWindow::viewKeypad);
     dataBaseItem_ =
@@ -182,6 +185,33 @@ void MainWindow::showBoard() {
     }
     boardWindow_->show();
     boardWindow_->raise();
+}
+
+void MainWindow::showRemote(RemoteServer& server) {
+    if (!remoteItem_) {
+        // Ours, after the board: the sign that remote control is on. Choosing it names the clients.
+        remoteItem_ = windowMenu_->addAction(QString());
+        remoteItem_->setObjectName(QStringLiteral("RemoteMEN"));
+        connect(remoteItem_, &QAction::triggered, this, [this, &server] {
+            const QStringList clients = server.clientNames();
+            QMessageBox::information(this, QStringLiteral("QLM"),
+                                     remoteItem_->text() +
+                                         (clients.isEmpty() ? QString() : QStringLiteral(":\n") + clients.join(QLatin1Char('\n'))));
+        });
+    }
+    const QString host = server.address().toString();
+    const QString where = (server.address().protocol() == QAbstractSocket::IPv6Protocol
+                               ? QLatin1Char('[') + host + QLatin1Char(']')
+                               : host) +
+                          QLatin1Char(':') + QString::number(server.port());
+    auto show = [this, where](int count) {
+        const QString clients = count == 0   ? QStringLiteral("no clients")
+                                : count == 1 ? QStringLiteral("1 client")
+                                             : QStringLiteral("%1 clients").arg(count);
+        remoteItem_->setText(QStringLiteral("Remote control on %1, %2").arg(where, clients));
+    };
+    show(server.clientCount());
+    connect(&server, &RemoteServer::clientsChanged, this, show);
 }
 
 void MainWindow::toggleBoard() {

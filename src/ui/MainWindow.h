@@ -22,6 +22,7 @@ class DisplayPanel;
 class KeypadPanel;
 class OptionBar;
 class PortSettingsDialog;
+class RemoteServer;
 class Session;
 class SplitPanel;
 
@@ -45,6 +46,8 @@ public:
     void showBoard();
     // What the frame and caption add to the window's geometry, in pixels.
     QSize frameMargins() const;
+    // Shows in the WINDOW menu that remote control is on, where, and how many clients it has.
+    void showRemote(RemoteServer& server);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +82,8 @@ private:
     SimulatedBoard* board_ = nullptr;
     BoardWindow* boardWindow_ = nullptr; // only on the simulated board
     QAction* boardItem_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* remoteItem_ = nullptr; // only while remote control is on
     QAction* minimumItem_ = nullptr;
     QAction* keypadItem_ = nullptr;
     QAction* dataBaseItem_ = nullptr;

@@ -4,17 +4,38 @@
 
 namespace qlm::ui {
 
+namespace {
+
+class Depth {
+public:
+    explicit Depth(int& depth) : depth_(depth) { ++depth_; }
+    ~Depth() { --depth_; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
 Session::Session(Controller& controller, QObject* parent) : QObject(parent), controller_(controller) {}
 
 void Session::act(const std::function<void()>& action) {
     if (controller_.programEnd.requested())
         return;
-    action();
+    {
+        const Depth depth(depth_);
+        action();
+    }
     refresh();
 }
 
 void Session::tick() {
-    controller_.cycle.tick();
+    {
+        const Depth depth(depth_);
+        controller_.cycle.tick();
+    }
     refresh();
 }
 

@@ -27,6 +27,8 @@ public:
     void tick();
     // Emits changed() when anything the views show has moved since the last refresh.
     void refresh();
+    // An action or a tick is under way (a message box it opened runs a nested event loop).
+    bool busy() const { return depth_ > 0; }
 
 signals:
     void changed();
@@ -38,6 +40,7 @@ private:
     std::uint64_t panelSeen_ = ~0ull;
     std::uint64_t tableSeen_ = ~0ull;
     bool endSignalled_ = false;
+    int depth_ = 0;
 };
 
 } // namespace qlm::ui

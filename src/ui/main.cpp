@@ -4,10 +4,12 @@
 #include "shell/BoardLink.h"
 #include "shell/CommandLine.h"
 #include "shell/Controller.h"
+#include "shell/ListenAddress.h"
 #include "ui/DataFolder.h"
 #include "ui/DispatcherPulse.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
+#include "ui/RemoteServer.h"
 #include "ui/Session.h"
 #include "ui/StopSignals.h"
 #include "ui/TickReport.h"
@@ -99,6 +101,22 @@ int main(int argc, char* argv[]) {
         QObject::connect(&window.cycleTimer(), &ui::CycleTimer::timeout, report.get(),
                          &ui::TickReport::ticked);
     }
+    // Remote control, when asked for, once the load sequence is over: clients meet a tuned radio.
+    std::unique_ptr<ui::RemoteServer> remote;
+    std::string remoteProblem;
+    if (const auto listen = chooseListen(line.remote, settings, remoteProblem)) {
+        remote = std::make_unique<ui::RemoteServer>(session);
+        QString why;
+        if (remote->listen(QHostAddress(QString::fromStdString(listen->host)), listen->port, &why)) {
+            window.showRemote(*remote);
+        } else {
+            remoteProblem = "Remote control stays off: QLM cannot listen on " + listen->text() + ": " +
+                            why.toStdString();
+            remote.reset();
+        }
+    }
+    if (!remoteProblem.empty())
+        QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(remoteProblem));
     session.refresh();
     shown = true;
     window.show();

@@ -23,6 +23,10 @@ TEST(CommandLine, ActionsAndRefusals) {
         {{"--bogus"}, Action::Refuse, "unknown option '--bogus' (see --help)"},
         {{"stray"}, Action::Refuse, "unexpected argument 'stray' (see --help)"},
         {{"--help", "extra"}, Action::Refuse, "unexpected argument 'extra' (see --help)"},
+        {{"--remote", "4532"}, Action::RunWindow, ""},
+        {{"--remote"}, Action::Refuse, "--remote needs [ADDRESS:]PORT"},
+        {{"--remote", "99999"}, Action::Refuse,
+         "--remote needs [ADDRESS:]PORT, such as 4532 or 127.0.0.1:4532, not '99999'"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parseCommandLine(c.args);
@@ -80,6 +84,13 @@ TEST(CommandLine, ChannelListCommands) {
     EXPECT_NE(helpText().find("  --import-table FILE.csv DB.mdb  "), std::string::npos) << helpText();
 }
 
+TEST(CommandLine, RemoteTakesAnAddressAndPort) {
+    EXPECT_FALSE(parseCommandLine({}).remote);
+    EXPECT_EQ(parseCommandLine({"--remote", "4532"}).remote->text(), "127.0.0.1:4532");
+    EXPECT_EQ(parseCommandLine({"--remote", "0.0.0.0:4000", "-platform", "offscreen"}).remote->text(),
+              "0.0.0.0:4000");
+}
+
 TEST(CommandLine, ToolkitArgumentsArePassedOn) {
     EXPECT_EQ(parseCommandLine({"-style", "fusion", "-reverse"}).toolkit,
               (std::vector<std::string>{"-style", "fusion", "-reverse"}));
@@ -89,6 +100,7 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const std::string help = helpText();
     EXPECT_NE(help.find("--help"), std::string::npos);
     EXPECT_NE(help.find("--version"), std::string::npos);
+    EXPECT_NE(help.find("--remote [ADDRESS:]PORT"), std::string::npos);
     EXPECT_TRUE(versionText().starts_with("qlm "));
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Fonts.h"
 #include "ui/LogoPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/RemoteServer.h"
 #include "ui/Session.h"
 #include "ui/Twips.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include "SessionRig.h"
@@ -78,6 +80,7 @@ private slots:
     void operatorsChoicesReachTheFrontPanel();
     void logoClickShowsAbout();
     void closingWritesTheSettingsButAnEndAtOnceDoesNot();
+    void remoteControlShowsInTheWindowMenu();
 };
 
 void MainWindowTest::controlAtItsPlaceWithItsText_data() {
@@ -433,4 +436,24 @@ void MainWindowTest::closingWritesTheSettingsButAnEndAtOnceDoesNot() {
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::remoteControlShowsInTheWindowMenu() {
+    QMenu* window = rig->window.findChild<QMenu*>("windowMenu");
+    QVERIFY(!rig->window.findChild<QAction*>("RemoteMEN"));
+    ui::RemoteServer server(rig->session);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    rig->window.showRemote(server);
+    auto* item = rig->window.findChild<QAction*>("RemoteMEN");
+    QVERIFY(item);
+    // After everything else of the menu, the board's item included.
+    QCOMPARE(window->actions().last(), item);
+    QVERIFY(window->actions().indexOf(item) > window->actions().indexOf(rig->window.findChild<QAction*>("BoardMEN")));
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    QCOMPARE(item->text(), QStringLiteral("Remote control on %1, no clients").arg(where));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    QTRY_COMPARE(item->text(), QStringLiteral("Remote control on %1, 1 client").arg(where));
+    client.abort();
+    QTRY_COMPARE(item->text(), QStringLiteral("Remote control on %1, no clients").arg(where));
+}
+
 #include "tst_mainwindow.moc"

@@ -1,0 +1,216 @@
+#include "remote/RigConnection.h"
+#include "support/ControllerFixture.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qlm::test {
+namespace {
+
+class RigConnectionTest : public ControllerFixture {
+protected:
+    void SetUp() override {
+        openTemplate(); // code 30 is 27.405 (CB 40), 45 is 27.255 (CB 23); 25.155 to 27.705 in all
+        loadBank({{0, "27.405"}, {1, "27.255"}, {2, ""}, {3, "27.999"}});
+        typeFrequency("27.405");
+        c.cycle.tick();
+    }
+
+    // Everything the client sends, answered as the server would: a line at a time.
+    std::string say(std::string_view bytes) {
+        std::string out;
+        while (!bytes.empty())
+            bytes.remove_prefix(rig.feed(bytes, out));
+        return out;
+    }
+
+    remote::RigConnection rig{c};
+};
+
+TEST_F(RigConnectionTest, AnswersEachCommandAsRigctldDoes) {
+    const std::vector<std::pair<std::string, std::string>> talk = {
+        // frequency: the tuned record's tag in Hz; setting it tunes the first record with that tag
+        {"f\n", "27405000\n"},
+        {"+f\n", "get_freq:\nFrequency: 27405000\nRPRT 0\n"},
+        {";\\get_freq\n", "get_freq:;Frequency: 27405000;RPRT 0\n"},
+        {"F 27255000\n", "RPRT 0\n"},
+        {"\\get_freq\n", "27255000\n"},
+        {"+F 27405000.000000\n", "set_freq: 27405000.000000\nRPRT 0\n"},
+        {"f\r\n", "27405000\n"},
+        {"F 27999000\n", "RPRT -1\n"}, // no record holds 27.999
+        {"F 27405500\n", "RPRT -1\n"}, // no tag names a part of a kilohertz
+        {"F\n", "RPRT -1\n"},
+        {"F abc\n", "RPRT -1\n"},
+        {"f\n", "27405000\n"},
+        // mode: AM only
+        {"m\n", "AM\n6000\n"},
+        {"+m\n", "get_mode:\nMode: AM\nPassband: 6000\nRPRT 0\n"},
+        {"M AM 6000\n", "RPRT 0\n"},
+        {"M AM 0\n", "RPRT 0\n"},
+        {"M FM 15000\n", "RPRT -1\n"},
+        {"+M USB 2400\n", "set_mode: USB 2400\nRPRT -1\n"},
+        {"M AM\n", "RPRT -1\n"},
+        {"\\get_lock_mode\n", "0\nRPRT 0\n"}, // as rigctld answers it, value and report
+        // one VFO, answering to every name
+        {"v\n", "VFOA\n"},
+        {"+v\n", "get_vfo:\nVFO: VFOA\nRPRT 0\n"},
+        {"V VFOA\n", "RPRT 0\n"},
+        {"V VFOB\n", "RPRT 0\n"},
+        {"v\n", "VFOA\n"},
+        {"V None\n", "RPRT -1\n"},
+        {"V Elsewhere\n", "RPRT -1\n"},
+        {"V\n", "RPRT -1\n"},
+        // what rig model 2 asks when it opens
+        {"\\chk_vfo\n", "0\n"},
+        {"+\\chk_vfo\n", "ChkVFO: 0\n"},
+        {"\\get_powerstat\n", "1\n"},
+        {"+\\get_powerstat\n", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
+        // transmitter: read only
+        {"t\n", "0\n"},
+        {"+t\n", "get_ptt:\nPTT: 0\nRPRT 0\n"},
+        {"T 1\n", "RPRT -11\n"},
+        {"T 0\n", "RPRT -11\n"},
+        {"T\n", "RPRT -1\n"},
+        // split and the TX frequency
+        {"s\n", "0\nVFOA\n"},
+        {"S 1 VFOB\n", "RPRT 0\n"},
+        {"+s\n", "get_split_vfo:\nSplit: 1\nTX VFO: VFOB\nRPRT 0\n"},
+        {"S 2 VFOB\n", "RPRT -1\n"},
+        {"S 1\n", "RPRT -1\n"},
+        {"S 0 Nowhere\n", "RPRT -1\n"},
+        {"\\set_split_vfo 0 VFOA\n", "RPRT 0\n"},
+        {"s\n", "0\nVFOA\n"},
+        {"i\n", "27345000\n"},
+        {"I 27255000\n", "RPRT 0\n"},
+        {"+i\n", "get_split_freq:\nTX Frequency: 27255000\nRPRT 0\n"},
+        {"I 27999000\n", "RPRT -1\n"},
+        {"I\n", "RPRT -1\n"},
+        // signal level
+        {"l STRENGTH\n", "-54\n"},
+        {"+l STRENGTH\n", "get_level: STRENGTH\n-54\nRPRT 0\n"},
+        {"l RFPOWER\n", "RPRT -1\n"},
+        {"l\n", "RPRT -1\n"},
+        // memory channel: the slot of the loaded bank
+        {"e\n", "RPRT -11\n"}, // nothing picked yet
+        {"E 1\n", "RPRT 0\n"},
+        {"e \n", "1\n"},
+        {"+e\n", "get_mem:\nMemory#: 1\nRPRT 0\n"},
+        {"f\n", "27255000\n"},
+        {"E 2\n", "RPRT -1\n"}, // an empty slot
+        {"E 3\n", "RPRT -1\n"}, // a tag no record holds
+        {"E 100\n", "RPRT -1\n"},
+        {"E -1\n", "RPRT -1\n"},
+        {"E x\n", "RPRT -1\n"},
+        {"e\n", "1\n"},
+        // commands Hamlib knows and QLM does not serve
+        {"j\n", "RPRT -4\n"},
+        {"+\\get_rit\n", "get_rit:\nRPRT -4\n"},
+        {"+L AF 0.5 extra\n", "set_level: AF 0.5\nRPRT -4\n"},
+        {"\\dump_caps\n", "RPRT -4\n"},
+        {"\\halt\n", "RPRT -4\n"},
+        // nobody's commands
+        {"\\no_such_command\n", "RPRT -8\n"},
+        {"fm\n", "RPRT -8\n"},
+        {"get_freq\n", "RPRT -8\n"},
+        {"?\n", "RPRT -8\n"},
+        {"+\n", "RPRT -8\n"},
+        {std::string("\x01\x02\xff\x00\n", 5), "RPRT -8\n"},
+        // no answer at all
+        {"\n", ""},
+        {"   \r\n", ""},
+        {"# a comment\n", ""},
+    };
+    for (const auto& [request, answer] : talk)
+        EXPECT_EQ(say(request), answer) << "request: " << request;
+}
+
+TEST_F(RigConnectionTest, TuningCommandsActAsTheOperatorsOwnActions) {
+    const auto writes = board.dataWrites();
+    EXPECT_EQ(say("F 27999000\n"), "RPRT -1\n");
+    EXPECT_EQ(say("E 2\nE 3\nI 27999000\n"), "RPRT -1\nRPRT -1\nRPRT -1\n");
+    EXPECT_EQ(board.dataWrites(), writes) << "a refused command sends nothing to the board";
+    EXPECT_TRUE(prompter.shown.empty());
+
+    EXPECT_EQ(say("F 27255000\n"), "RPRT 0\n");
+    EXPECT_EQ(board.dataWrites(), writes + 1);
+    EXPECT_EQ(board.tunedCode(), 45);
+    EXPECT_EQ(c.state.CurCode, 45);
+    EXPECT_EQ(c.panel.Text1.get(), "27.255");
+    EXPECT_EQ(c.panel.Text2.get(), "23");
+    EXPECT_EQ(c.panel.Caption.get(), "QLM - 27.255");
+
+    EXPECT_EQ(say("E 0\n"), "RPRT 0\n");
+    EXPECT_EQ(c.panel.Combo1.selected(), 0);
+    EXPECT_EQ(c.panel.GroupChannel.get(), "0");
+    EXPECT_EQ(board.tunedCode(), 30);
+
+    EXPECT_EQ(say("S 1 VFOB\nI 27255000\n"), "RPRT 0\nRPRT 0\n");
+    EXPECT_TRUE(c.panel.OPTIONsplit2.get());
+    EXPECT_EQ(c.panel.TX.get(), "27.255");
+    c.cycle.tick();
+    EXPECT_EQ(c.panel.SplitSTAT.get(), "ACTIVE");
+    board.setKeyed(true);
+    c.cycle.tick(); // split transmit tunes the TX frequency while keyed
+    EXPECT_EQ(board.tunedCode(), 45);
+    EXPECT_EQ(say("t\nf\n"), "1\n27255000\n");
+}
+
+TEST_F(RigConnectionTest, ReadsTheBoardAsTheLastTickFoundIt) {
+    board.setKeyed(true);
+    EXPECT_EQ(say("t\n"), "0\n") << "nothing polled yet";
+    c.cycle.tick();
+    EXPECT_EQ(say("t\nl STRENGTH\n"), "1\n-54\n");
+    board.setKeyed(false);
+    board.setCarrier(30, true);
+    c.cycle.tick();
+    EXPECT_EQ(say("t\nl STRENGTH\n"), "0\n0\n");
+    board.setCarrier(30, false);
+    board.setCarrier(45, true); // a signal on another code is no signal here
+    c.cycle.tick();
+    EXPECT_EQ(say("l STRENGTH\n"), "-54\n");
+}
+
+TEST_F(RigConnectionTest, DumpStateDescribesTheRadioFromItsTable) {
+    const std::string state = say("\\dump_state\n");
+    // Protocol 1, rig model 2, then the receive and transmit ranges: the template's 25.155 to 27.705 MHz.
+    EXPECT_TRUE(
+        state.starts_with("1\n2\n0\n25155000.000000 27705000.000000 0x1 -1 -1 0x1 0x0\n0 0 0 0 0 0 0\n"
+                          "25155000.000000 27705000.000000 0x1 1000 4000 0x1 0x0\n0 0 0 0 0 0 0\n"))
+        << state;
+    EXPECT_NE(state.find("\n0x0\n0x0\n0x40000000\n"), std::string::npos) << "STRENGTH is a level to read";
+    EXPECT_TRUE(state.ends_with("\ndone\n"));
+    EXPECT_EQ(say("+\\dump_state\n"), "dump_state:\n" + state + "RPRT 0\n");
+}
+
+TEST_F(RigConnectionTest, TakesBytesALineAtATimeAndSurvivesBadInput) {
+    std::string out;
+    // One line per call, so a caller can share its time between clients.
+    const std::string twoLines = "f\nv\n";
+    EXPECT_EQ(rig.feed(twoLines, out), 2u);
+    EXPECT_EQ(out, "27405000\n");
+    // A line in pieces is answered when it ends.
+    EXPECT_EQ(say("+\\get_"), "");
+    EXPECT_EQ(say("vfo"), "");
+    EXPECT_EQ(say("\n"), "get_vfo:\nVFO: VFOA\nRPRT 0\n");
+    // An overlong line is answered once with an error, dropped, and the connection goes on.
+    EXPECT_EQ(say(std::string(700, 'x')), "");
+    EXPECT_EQ(say(std::string(700, 'y')), "RPRT -8\n");
+    EXPECT_EQ(say(std::string(5000, 'z')), "");
+    EXPECT_EQ(say("tail\nf\n"), "27405000\n");
+    EXPECT_EQ(say(std::string(remote::RigConnection::kLineCap, 'F') + "\n"), "RPRT -8\n");
+    // Junk of every byte value.
+    std::string junk;
+    for (int b = 0; b < 256; ++b)
+        junk += static_cast<char>(b);
+    EXPECT_NE(say(junk + junk + "\n"), "");
+    EXPECT_EQ(say("f\n"), "27405000\n");
+    // Goodbye: the answer, then nothing more.
+    EXPECT_FALSE(rig.closing());
+    EXPECT_EQ(say("q\nf\n"), "RPRT 0\n");
+    EXPECT_TRUE(rig.closing());
+    EXPECT_EQ(say("f\n"), "");
+}
+
+} // namespace
+} // namespace qlm::test

@@ -1,0 +1,178 @@
+#include "SessionRig.h"
+#include "ui/RemoteServer.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using qlm::ui::RemoteServer;
+
+// The remote-control server on a free loopback port, driven by Hamlib's own rigctl client (rig model 2,
+// "NET rigctl") and by raw sockets for what no well-behaved client does.
+class RemoteTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<qlm::test::SessionRig> rig;
+    std::unique_ptr<RemoteServer> server;
+
+    // Runs rigctl against the server with these commands; the event loop keeps serving meanwhile.
+    QString rigctl(const QStringList& commands, int* exitCode = nullptr) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        QStringList args{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                         QStringLiteral("127.0.0.1:%1").arg(server->port())};
+        process.start(QStringLiteral("rigctl"), args + commands);
+        if (!process.waitForStarted(5000))
+            return QStringLiteral("<rigctl did not start>");
+        QSignalSpy finished(&process, &QProcess::finished);
+        if (!finished.wait(20000)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return QStringLiteral("<rigctl timed out>");
+        }
+        if (exitCode)
+            *exitCode = process.exitCode();
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    }
+
+    // Sends bytes on a raw connection and collects what comes back within the wait.
+    static QByteArray exchange(QTcpSocket& socket, const QByteArray& bytes, int expected) {
+        socket.write(bytes);
+        QByteArray answer;
+        QElapsedTimer waited;
+        waited.start();
+        while (answer.size() < expected && waited.elapsed() < 5000) {
+            if (socket.bytesAvailable() == 0)
+                QTest::qWait(5);
+            answer += socket.readAll();
+        }
+        return answer;
+    }
+
+    std::unique_ptr<QTcpSocket> connectRaw() {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, server->port());
+        if (!socket->waitForConnected(5000))
+            return nullptr;
+        return socket;
+    }
+
+private slots:
+    void init() {
+        rig = std::make_unique<qlm::test::SessionRig>();
+        rig->openTemplate(); // code 30 is 27.405 (CB 40), 45 is 27.255 (CB 23)
+        rig->c.panel.Text1.set("27.405");
+        rig->c.entry.RXfreq();
+        rig->session.tick();
+        server = std::make_unique<RemoteServer>(rig->session);
+        QString why;
+        QVERIFY2(server->listen(QHostAddress::LocalHost, 0, &why), qPrintable(why));
+    }
+
+    void cleanup() {
+        server.reset();
+        rig.reset();
+    }
+
+    void theRealRigctlClientTunesAndReads() {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("rigctl")).isEmpty(),
+                 "rigctl is missing: scripts/install-deps installs libhamlib-utils");
+        int exitCode = -1;
+        // Each run opens the rig (\chk_vfo, \dump_state, v, f, s, \get_powerstat...) and says q at the end.
+        QCOMPARE(rigctl({QStringLiteral("f")}, &exitCode), QStringLiteral("27405000"));
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(rigctl({QStringLiteral("F"), QStringLiteral("27255000")}), QString());
+        QCOMPARE(rig->board.tunedCode(), 45);
+        QCOMPARE(rig->c.panel.Caption.get(), std::string("QLM - 27.255"));
+        QCOMPARE(rigctl({QStringLiteral("f")}), QStringLiteral("27255000")); // a fresh client asks the server
+
+        rig->board.setKeyed(true);
+        rig->session.tick();
+        QCOMPARE(rigctl({QStringLiteral("t")}), QStringLiteral("1"));
+        rig->board.setKeyed(false);
+        rig->session.tick();
+        QCOMPARE(rigctl({QStringLiteral("t"), QStringLiteral("m")}), QStringLiteral("0\nAM\n6000"));
+
+        // A frequency no record holds, and a command QLM does not serve, come back as errors (the client
+        // prints its debug trace along with the error's text).
+        const QString refused = rigctl({QStringLiteral("F"), QStringLiteral("27999000")});
+        QVERIFY2(refused.startsWith(QStringLiteral("set_freq: error =")), qPrintable(refused));
+        QVERIFY2(refused.endsWith(QStringLiteral("Invalid parameter")), qPrintable(refused));
+        const QString unserved = rigctl({QStringLiteral("j")});
+        QVERIFY2(unserved.startsWith(QStringLiteral("get_rit: error =")), qPrintable(unserved));
+        QVERIFY2(unserved.endsWith(QStringLiteral("Feature not implemented")), qPrintable(unserved));
+        QCOMPARE(rig->board.tunedCode(), 45);
+        QTRY_COMPARE(server->clientCount(), 0);
+    }
+
+    void aRawClientGetsErrorsForBadInputAndGoesOn() {
+        auto socket = connectRaw();
+        QVERIFY(socket);
+        QCOMPARE(exchange(*socket, "\\no_such_command\n", 8), QByteArray("RPRT -8\n"));
+        QCOMPARE(exchange(*socket, QByteArray(3000, 'x') + "\nf\n", 17), QByteArray("RPRT -8\n27405000\n"));
+        QCOMPARE(exchange(*socket, QByteArray("\x00\xff\x01\n", 4) + "+f\n", 44),
+                 QByteArray("RPRT -8\nget_freq:\nFrequency: 27405000\nRPRT 0\n"));
+        QCOMPARE(exchange(*socket, "q\n", 7), QByteArray("RPRT 0\n"));
+        QTRY_COMPARE(server->clientCount(), 0);
+    }
+
+    void theNinthClientIsRefusedAndAGoneClientFreesItsPlace() {
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        for (int i = 0; i < RemoteServer::kMaxClients; ++i) {
+            sockets.push_back(connectRaw());
+            QVERIFY(sockets.back());
+        }
+        QTRY_COMPARE(server->clientCount(), RemoteServer::kMaxClients);
+        auto ninth = connectRaw();
+        QVERIFY(ninth);
+        QTRY_COMPARE(ninth->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(server->clientCount(), RemoteServer::kMaxClients);
+
+        // One leaves in the middle of a command; the next comes in.
+        sockets.front()->write("\\get_fr");
+        sockets.front()->flush();
+        sockets.front()->abort();
+        QTRY_COMPARE(server->clientCount(), RemoteServer::kMaxClients - 1);
+        auto next = connectRaw();
+        QVERIFY(next);
+        QCOMPARE(exchange(*next, "f\n", 9), QByteArray("27405000\n"));
+    }
+
+    void aClientThatNeverReadsIsDroppedNotBuffered() {
+        auto socket = connectRaw();
+        QVERIFY(socket);
+        socket->setReadBufferSize(1); // our side reads nothing more; the kernel's buffers fill, then ours
+        const QByteArray burst = QByteArray("\\dump_state\n").repeated(200);
+        QElapsedTimer waited;
+        waited.start();
+        while (server->clientCount() > 0 && waited.elapsed() < 15000) {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 65536)
+                socket->write(burst);
+            QTest::qWait(5);
+        }
+        QCOMPARE(server->clientCount(), 0);
+    }
+
+    void commandsWaitWhileAnActionIsUnderWay() {
+        auto socket = connectRaw();
+        QVERIFY(socket);
+        QByteArray answer;
+        // An operator's action that opens a message box: its nested event loop must not run a command.
+        rig->session.act([&] {
+            socket->write("F 27255000\n");
+            QTest::qWait(100);
+            answer = socket->readAll();
+            QCOMPARE(rig->board.tunedCode(), 30);
+        });
+        QCOMPARE(answer, QByteArray());
+        QCOMPARE(exchange(*socket, "", 8), QByteArray("RPRT 0\n"));
+        QCOMPARE(rig->board.tunedCode(), 45);
+    }
+};
+
+QTEST_GUILESS_MAIN(RemoteTest)
+#include "tst_remote.moc"
