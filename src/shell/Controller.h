@@ -34,6 +34,9 @@ public:
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
+    // Hands the status of every tick's poll to this watcher (nullptr: none).
+    void watchStatus(StatusWatcher* watcher) { cycle.watch(watcher); }
+
     ControllerState state;
     FrontPanel panel;
     ProgramEnd programEnd;

@@ -7,6 +7,10 @@
 
 class QAction;
 
+namespace qlm::activity {
+class Recording;
+}
+
 namespace qlm {
 class SimulatedBoard;
 class ViewState;
@@ -14,6 +18,7 @@ class ViewState;
 
 namespace qlm::ui {
 
+class ActivityWindow;
 class BoardWindow;
 class ControlPanel;
 class DatabasePanelWidget;
@@ -42,6 +47,10 @@ public:
     CycleTimer& cycleTimer() { return cycle_; }
     // Shows the simulated board's window, when the program runs on the simulated board.
     void showBoard();
+    // The activity log of this run; the WINDOW menu then offers its window, and closing writes a hit under
+    // way.
+    void setActivity(activity::Recording* recording);
+    void showActivity();
     // What the frame and caption add to the window's geometry, in pixels.
     QSize frameMargins() const;
 
@@ -57,6 +66,7 @@ private:
     void showHelp();
     void showPortSettings();
     void toggleBoard();
+    void toggleActivity();
     void exitCommand();
     void viewMinimum();
     void viewKeypad();
@@ -75,6 +85,9 @@ private:
     SimulatedBoard* board_ = nullptr;
     BoardWindow* boardWindow_ = nullptr; // only on the simulated board
     QAction* boardItem_ = nullptr;
+    activity::Recording* recording_ = nullptr;
+    ActivityWindow* activityWindow_ = nullptr;
+    QAction* activityItem_ = nullptr;
     QAction* minimumItem_ = nullptr;
     QAction* keypadItem_ = nullptr;
     QAction* dataBaseItem_ = nullptr;
