@@ -34,17 +34,30 @@ CREATE TABLE hit_hour(
   busy_ms INTEGER NOT NULL,
   hits INTEGER NOT NULL,
   PRIMARY KEY(hour, code)) WITHOUT ROWID;
-CREATE TABLE label(code INTEGER PRIMARY KEY, tag TEXT NOT NULL, channel TEXT NOT NULL);
+CREATE TABLE code_total(
+  code INTEGER PRIMARY KEY,
+  tag TEXT NOT NULL,
+  channel TEXT NOT NULL,
+  busy_ms INTEGER NOT NULL,
+  hits INTEGER NOT NULL);
 CREATE TRIGGER hit_added AFTER INSERT ON hit BEGIN
   INSERT INTO hit_hour(hour, code, busy_ms, hits)
     VALUES (new.start_ms / 3600000, new.code, new.end_ms - new.start_ms, 1)
     ON CONFLICT(hour, code) DO UPDATE SET busy_ms = busy_ms + excluded.busy_ms, hits = hits + 1;
-  INSERT OR REPLACE INTO label(code, tag, channel) VALUES (new.code, new.tag, new.channel);
+  INSERT INTO code_total(code, tag, channel, busy_ms, hits)
+    VALUES (new.code, new.tag, new.channel, new.end_ms - new.start_ms, 1)
+    ON CONFLICT(code) DO UPDATE SET tag = excluded.tag, channel = excluded.channel,
+      busy_ms = busy_ms + excluded.busy_ms, hits = hits + 1;
 END;
+)sql";
+
+// Kept apart: clearing the log drops it for one sweep and makes it again.
+constexpr const char* kRemovedTrigger = R"sql(
 CREATE TRIGGER hit_removed AFTER DELETE ON hit BEGIN
   UPDATE hit_hour SET busy_ms = busy_ms - (old.end_ms - old.start_ms), hits = hits - 1
     WHERE hour = old.start_ms / 3600000 AND code = old.code;
   DELETE FROM hit_hour WHERE hour = old.start_ms / 3600000 AND code = old.code AND hits <= 0;
+  UPDATE code_total SET busy_ms = busy_ms - (old.end_ms - old.start_ms), hits = hits - 1 WHERE code = old.code;
 END;
 )sql";
 
@@ -189,7 +202,7 @@ bool ActivityLog::checkExisting() {
     Statement columns = prepare("SELECT count(*) FROM pragma_table_info('hit') WHERE name IN "
                                 "('start_ms','end_ms','code','tag','channel','station','source','mode')");
     Statement tables = prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                               "name IN ('hit', 'hit_hour', 'label')");
+                               "name IN ('hit', 'hit_hour', 'code_total')");
     if (version < 1 || !columns || !tables || sqlite3_step(columns.get()) != SQLITE_ROW ||
         sqlite3_column_int(columns.get(), 0) != 8 || sqlite3_step(tables.get()) != SQLITE_ROW ||
         sqlite3_column_int(tables.get(), 0) != 3)
@@ -201,7 +214,8 @@ bool ActivityLog::checkExisting() {
 bool ActivityLog::createSchema() {
     const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                 "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-    if (!exec("BEGIN") || !exec(kSchema) || !exec(pragmas.c_str()) || !exec("COMMIT")) {
+    if (!exec("BEGIN") || !exec(kSchema) || !exec(kRemovedTrigger) || !exec(pragmas.c_str()) ||
+        !exec("COMMIT")) {
         failFromDb("cannot be made");
         exec("ROLLBACK");
         return false;
@@ -244,13 +258,8 @@ bool ActivityLog::clear() {
     if (!exec("BEGIN IMMEDIATE"))
         return failFromDb("cannot be cleared");
     const bool ok =
-        exec("DROP TRIGGER hit_removed; DELETE FROM hit; DELETE FROM hit_hour; DELETE FROM label;") &&
-        exec("CREATE TRIGGER hit_removed AFTER DELETE ON hit BEGIN "
-             "UPDATE hit_hour SET busy_ms = busy_ms - (old.end_ms - old.start_ms), hits = hits - 1 "
-             "WHERE hour = old.start_ms / 3600000 AND code = old.code; "
-             "DELETE FROM hit_hour WHERE hour = old.start_ms / 3600000 AND code = old.code "
-             "AND hits <= 0; END;") &&
-        exec("COMMIT");
+        exec("DROP TRIGGER hit_removed; DELETE FROM hit; DELETE FROM hit_hour; DELETE FROM code_total;") &&
+        exec(kRemovedTrigger) && exec("COMMIT");
     if (!ok) {
         failFromDb("cannot be cleared");
         exec("ROLLBACK");
@@ -317,16 +326,14 @@ std::vector<ActivityLog::ChannelBusy> ActivityLog::busyPerChannel(std::int64_t s
     std::vector<ChannelBusy> result;
     if (!db_)
         return result;
-    // The whole log comes from the hourly totals; a span from the hits that reach into it, clipped to it.
+    // The whole log comes from the totals per code; a span from the hits that reach into it, clipped to it.
     Statement s =
         sinceMs == kAll
-            ? prepare("SELECT t.code, l.tag, l.channel, t.busy, t.hits FROM "
-                      "(SELECT code, sum(busy_ms) AS busy, sum(hits) AS hits FROM hit_hour "
-                      "GROUP BY code) AS t LEFT JOIN label AS l ON l.code = t.code")
+            ? prepare("SELECT code, tag, channel, busy_ms, hits FROM code_total WHERE hits > 0")
             : prepare("SELECT t.code, l.tag, l.channel, t.busy, t.hits FROM "
                       "(SELECT code, sum(min(end_ms, ?2) - max(start_ms, ?1)) AS busy, count(*) AS hits "
                       "FROM hit WHERE end_ms >= ?1 AND start_ms < ?2 GROUP BY code) AS t "
-                      "LEFT JOIN label AS l ON l.code = t.code");
+                      "LEFT JOIN code_total AS l ON l.code = t.code");
     if (!s)
         return result;
     if (sinceMs != kAll) {

@@ -17,8 +17,8 @@ struct sqlite3_stmt;
 namespace qlm::activity {
 
 // The hit log: an SQLite file of its own in WAL mode, marked by application_id and a schema version in
-// user_version. Per-hour totals and each code's latest labels are kept by triggers beside the hits, so the
-// view's pictures are aggregated in SQL and never load the whole log.
+// user_version. Totals per hour and code, and per code with its latest labels, are kept by triggers beside
+// the hits, so the view's pictures are aggregated in SQL and never load the whole log.
 class ActivityLog final : public HitSink {
 public:
     static constexpr int kSchemaVersion = 1;

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"OursWithoutItsTables",
                     [](const TempDir& dir) {
                         const auto path = ourLog(dir);
-                        execSql(path, "DROP TABLE label");
+                        execSql(path, "DROP TABLE code_total");
                         return path;
                     },
                     "damaged"}),
@@ -203,7 +203,7 @@ TEST_F(ActivityLogQueries, BusyTimeIsClippedToTheSpan) {
     EXPECT_EQ(busy[0].busyMs + busy[1].busyMs, 1'000 + 6'000);
 }
 
-TEST_F(ActivityLogQueries, TheWholeLogComesFromTheHourlyTotals) {
+TEST_F(ActivityLogQueries, TheWholeLogComesFromTheTotals) {
     auto busy = log.busyPerChannel(ActivityLog::kAll, 0);
     std::sort(busy.begin(), busy.end(), [](auto& a, auto& b) { return a.code < b.code; });
     ASSERT_EQ(busy.size(), 3u);
@@ -252,6 +252,13 @@ TEST_F(ActivityLogQueries, NewestFirstInPagesAndClear) {
     std::vector<std::int16_t> streamed;
     ASSERT_TRUE(log.forEach(0, [&](const Hit& hit) { streamed.push_back(hit.code); }));
     EXPECT_EQ(streamed, codes);
+
+    // Hits deleted by another tool leave the totals right.
+    execSql(dir.file("activity.db"), "DELETE FROM hit WHERE code = 45");
+    auto busy = log.busyPerChannel(ActivityLog::kAll, 0);
+    EXPECT_EQ(busy.size(), 3u);
+    EXPECT_TRUE(std::none_of(busy.begin(), busy.end(), [](auto& b) { return b.code == 45; }));
+    EXPECT_EQ(log.timeline(ActivityLog::kAll, 3'600'000, 6).size(), 3u); // 30, 12 and 74 left
 
     const auto revision = log.revision();
     ASSERT_TRUE(log.clear()) << log.error();
