@@ -176,8 +176,11 @@ void ActivityWindow::onTimer() {
     } else {
         onAir_->setText(recording_.recorder().recording() ? QStringLiteral("Listening") : QString());
     }
-    const bool sliding = span_ != activity::Span::All && nowMs() - pictureAtMs_ >= kSlideMs;
-    if (recording_.log().revision() != pictureRevision_ || sliding)
+    // A sliding span is redrawn every few seconds; the whole log, the dearest picture, only when it grew
+    // and not more often than that.
+    const std::int64_t age = nowMs() - pictureAtMs_;
+    const bool grown = recording_.log().revision() != pictureRevision_;
+    if (span_ == activity::Span::All ? grown && age >= kSlideMs : grown || age >= kSlideMs)
         redrawPicture();
 }
 
