@@ -1,8 +1,8 @@
 #include "activity/Recording.h"
 
 #include "core/Prompter.h"
+#include "settings/SettingsFile.h"
 #include "shell/Controller.h"
-#include "shell/SettingsFile.h"
 
 #include <algorithm>
 #include <charconv>
