@@ -75,6 +75,8 @@ void MainCycle::openTableAtStart() {
 
 bool MainCycle::pollAndSwitch(std::int16_t& status) {
     status = p_.port.PollStatus();
+    if (watcher_)
+        watcher_->statusPolled(status);
     if (status == kStatusNoBoard) {
         if (p_.prompter.message("QLM Can not find Hardware!", Buttons::RetryCancel) == Answer::Cancel)
             p_.programEnd.request();

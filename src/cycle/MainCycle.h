@@ -16,6 +16,13 @@ class Split;
 class Scanner;
 class ProgramEnd;
 
+// Told the status of every poll, before the tick acts on it. Called on every tick: it must be cheap.
+class StatusWatcher {
+public:
+    virtual ~StatusWatcher() = default;
+    virtual void statusPolled(std::int16_t status) = 0;
+};
+
 // One tick of the 1 ms timer: everything that happens without a click.
 class MainCycle {
 public:
@@ -38,6 +45,8 @@ public:
     // Runs one tick, unless a tick is still in progress: a message box opened inside a tick runs a nested
     // event loop, whose timer events must not start another. Returns false when it did not run.
     bool tick();
+    // One watcher of the polled status, or nullptr for none.
+    void watch(StatusWatcher* watcher) { watcher_ = watcher; }
 
 private:
     void run();
@@ -50,6 +59,7 @@ private:
     void refreshSourceFields();
 
     Parts p_;
+    StatusWatcher* watcher_ = nullptr;
     bool inTick_ = false;
 };
 

@@ -7,6 +7,7 @@
 namespace qlm {
 
 void PortLink::WriteCode(std::int16_t code) {
+    lastCode_ = code;
     io_.write(static_cast<std::uint16_t>(state_.PortBase), static_cast<std::uint8_t>(code & 0xFF));
 }
 

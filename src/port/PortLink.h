@@ -17,6 +17,8 @@ public:
 
     // The code's low 8 bits to the data register at PortBase: -5 arrives as 251, 300 as 44.
     void WriteCode(std::int16_t code);
+    // The code last handed to WriteCode: what the board is tuned to.
+    std::int16_t lastCode() const { return lastCode_; }
     // Writes 0 to the status address, then reads it back; nothing between the two.
     std::int16_t PollStatus();
     // What the last poll read; 0 before the first.
@@ -29,6 +31,7 @@ private:
     ControllerState& state_;
     Prompter& prompter_;
     std::int16_t lastStatus_ = 0;
+    std::int16_t lastCode_ = 0;
 };
 
 } // namespace qlm

@@ -67,6 +67,8 @@ public:
     bool setTxTag(const std::string& tag);
     // The board's status as the main cycle's last poll read it.
     std::int16_t boardStatus() const { return port.lastStatus(); }
+    // Hands the status of every tick's poll to this watcher (nullptr: none).
+    void watchStatus(StatusWatcher* watcher) { cycle.watch(watcher); }
 
     ControllerState state;
     FrontPanel panel;

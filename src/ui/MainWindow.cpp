@@ -1,7 +1,9 @@
 #include "ui/MainWindow.h"
 
+#include "activity/Recording.h"
 #include "shell/Controller.h"
 #include "ui/AboutBox.h"
+#include "ui/ActivityWindow.h"
 #include "ui/BoardWindow.h"
 #include "ui/ControlPanel.h"
 #include "ui/DatabasePanelWidget.h"
@@ -103,6 +105,11 @@ void MainWindow::buildMenus() {
     boardItem_ = addCommand(window, "BoardMEN", QStringLiteral("Board"), &MainWindow::toggleBoard);
     boardItem_->setCheckable(true);
     boardItem_->setEnabled(board_ != nullptr);
+    // Ours: what the scanner heard.
+    activityItem_ =
+        addCommand(window, "ActivityMEN", QStringLiteral("Activity"), &MainWindow::toggleActivity);
+    activityItem_->setCheckable(true);
+    activityItem_->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("HELP"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -222,6 +229,30 @@ void MainWindow::toggleBoard() {
     boardItem_->setChecked(boardWindow_ && boardWindow_->isVisible());
 }
 
+void MainWindow::setActivity(activity::Recording* recording) {
+    recording_ = recording;
+    activityItem_->setEnabled(recording_ != nullptr);
+}
+
+void MainWindow::showActivity() {
+    if (!recording_)
+        return;
+    if (!activityWindow_) {
+        activityWindow_ = new ActivityWindow(*recording_, this);
+        connect(activityWindow_, &ActivityWindow::shownChanged, activityItem_, &QAction::setChecked);
+    }
+    activityWindow_->show();
+    activityWindow_->raise();
+}
+
+void MainWindow::toggleActivity() {
+    if (activityWindow_ && activityWindow_->isVisible())
+        activityWindow_->hide();
+    else
+        showActivity();
+    activityItem_->setChecked(activityWindow_ && activityWindow_->isVisible());
+}
+
 void MainWindow::exitCommand() {
     if (ended_ || session_.controller().programEnd.requested())
         return;
@@ -231,6 +262,8 @@ void MainWindow::exitCommand() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     cycle_.stop();
+    if (recording_)
+        recording_->shutDown();
     if (!ended_ && !session_.controller().programEnd.requested()) {
         ended_ = true;
         session_.controller().startup.unload();
@@ -243,6 +276,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::endNow() {
     ended_ = true;
     cycle_.stop();
+    if (recording_)
+        recording_->shutDown();
     QCoreApplication::exit(0);
 }
 

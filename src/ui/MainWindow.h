@@ -8,6 +8,10 @@
 
 class QAction;
 
+namespace qlm::activity {
+class Recording;
+}
+
 namespace qlm {
 class SimulatedBoard;
 class ViewState;
@@ -15,6 +19,7 @@ class ViewState;
 
 namespace qlm::ui {
 
+class ActivityWindow;
 class BoardWindow;
 class ControlPanel;
 class DatabasePanelWidget;
@@ -44,6 +49,10 @@ public:
     CycleTimer& cycleTimer() { return cycle_; }
     // Shows the simulated board's window, when the program runs on the simulated board.
     void showBoard();
+    // The activity log of this run; the WINDOW menu then offers its window, and closing writes a hit under
+    // way.
+    void setActivity(activity::Recording* recording);
+    void showActivity();
     // What the frame and caption add to the window's geometry, in pixels.
     QSize frameMargins() const;
     // Shows in the WINDOW menu that remote control is on, where, and how many clients it has.
@@ -64,6 +73,7 @@ private:
     void exportChannels();
     void transferChannels(ChannelsDialog::Direction direction);
     void toggleBoard();
+    void toggleActivity();
     void exitCommand();
     void viewMinimum();
     void viewKeypad();
@@ -84,6 +94,9 @@ private:
     QAction* boardItem_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QAction* remoteItem_ = nullptr; // only while remote control is on
+    activity::Recording* recording_ = nullptr;
+    ActivityWindow* activityWindow_ = nullptr;
+    QAction* activityItem_ = nullptr;
     QAction* minimumItem_ = nullptr;
     QAction* keypadItem_ = nullptr;
     QAction* dataBaseItem_ = nullptr;

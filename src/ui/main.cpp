@@ -1,3 +1,5 @@
+#include "activity/ActivityLog.h"
+#include "activity/Recording.h"
 #include "channels/ChannelCommand.h"
 #include "core/Clock.h"
 #include "settings/SettingsFile.h"
@@ -94,6 +96,12 @@ int main(int argc, char* argv[]) {
     controller.startup.load();
     if (controller.programEnd.requested())
         return 0;
+
+    // The hit log opens once the load sequence is through, so its one message, if any, comes after the
+    // welcome and the file dialog.
+    activity::Recording recording(controller, prompter, settings);
+    recording.start(activity::ActivityLog::defaultPath());
+    window.setActivity(&recording);
 
     std::unique_ptr<ui::TickReport> report;
     if (ui::TickReport::wanted()) {

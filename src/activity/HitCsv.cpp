@@ -1,0 +1,50 @@
+#include "activity/HitCsv.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace qlm::activity {
+
+HitCsv::HitCsv(std::ostream& out) : out_(out) { out_ << kHeader << "\r\n"; }
+
+std::string HitCsv::field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string HitCsv::utcText(std::int64_t ms) {
+    std::int64_t seconds = ms / 1000;
+    std::int64_t millis = ms % 1000;
+    if (millis < 0) {
+        millis += 1000;
+        --seconds;
+    }
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                  static_cast<int>(millis));
+    return text;
+}
+
+void HitCsv::row(const Hit& hit) {
+    char duration[32];
+    const auto ms = hit.durationMs();
+    std::snprintf(duration, sizeof duration, "%lld.%03lld", static_cast<long long>(ms / 1000),
+                  static_cast<long long>(ms % 1000));
+    out_ << utcText(hit.startMs) << ',' << utcText(hit.endMs) << ',' << duration << ',' << hit.code << ','
+         << field(hit.tag) << ',' << field(hit.channel) << ',' << field(hit.id) << ',' << field(hit.source)
+         << ',' << modeName(hit.mode) << "\r\n";
+}
+
+} // namespace qlm::activity
