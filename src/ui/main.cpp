@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
     }
     session.refresh();
     window.show();
-    window.showBoard();
+    window.showBoardAfterFirstTick();
     window.startCycle();
     // From here on a stop by signal closes the window as the close box does; before, the load sequence
     // had nothing to save.
