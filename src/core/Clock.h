@@ -30,7 +30,9 @@ public:
 
     static constexpr double kStartMargin = 150e-6;
     static constexpr double kMinMargin = 20e-6;
-    static constexpr double kMaxMargin = 2e-3;
+    // A machine whose wake-ups come later than this is so busy that a spinning thread loses the CPU too:
+    // spinning longer would burn the time without ending the wait sooner.
+    static constexpr double kMaxMargin = 1e-3;
     // Latencies older than this are forgotten. A wait no longer than the margin does not sleep and so
     // measures nothing; without forgetting, a margin grown on a busy moment would never shrink again.
     static constexpr double kForgetAfter = 2.0;
