@@ -2,7 +2,9 @@
 
 #include "port/Links.h"
 #include "port/SimulatedBoard.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
+
+#include <algorithm>
 
 namespace qlm {
 
@@ -17,10 +19,19 @@ BoardLink simulated(std::string problem) {
     return link;
 }
 
+// [LINK] is QLM's own section, not a profile of the classic program, so a value may carry a "; comment"
+// after it there (the README's example does); the comment and the blanks before it are not the value.
+std::string linkSetting(SettingsFile& settings, const char* key, const char* fallback) {
+    std::string value = settings.ReadSetting("LINK", key, fallback, 4096);
+    value.erase(std::min(value.find(';'), value.size()));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    return value;
+}
+
 } // namespace
 
 BoardLink openBoardLink(SettingsFile& settings) {
-    const std::string type = settings.ReadSetting("LINK", "TYPE", "simulated", 4096);
+    const std::string type = linkSetting(settings, "TYPE", "simulated");
     LinkConfig config;
     if (!parseLinkKind(type, config.kind))
         return simulated(
@@ -29,7 +40,7 @@ BoardLink openBoardLink(SettingsFile& settings) {
     if (config.kind == LinkKind::Simulated)
         return simulated({});
 
-    config.device = settings.ReadSetting("LINK", "DEVICE", "/dev/port", 4096);
+    config.device = linkSetting(settings, "DEVICE", "/dev/port");
     std::string error;
     auto io = openRealLink(config, error);
     if (!io)

@@ -1,7 +1,8 @@
 #include "core/Clock.h"
+#include "settings/SettingsFile.h"
 #include "shell/BoardLink.h"
+#include "shell/CommandLine.h"
 #include "shell/Controller.h"
-#include "shell/SettingsFile.h"
 #include "ui/DataFolder.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
@@ -13,12 +14,30 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     using namespace qlm;
     QElapsedTimer started;
     started.start();
+
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "qlm: %s\n", line.problem.c_str());
+        return 2;
+    case CommandLine::Action::RunWindow:
+        break;
+    }
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
