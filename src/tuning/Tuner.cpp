@@ -38,10 +38,9 @@ void Tuner::ShowTuned() {
 }
 
 void Tuner::waitScanTime() {
-    // A busy wait on purpose: nothing else may run while the radio settles on the new channel.
-    const double target = clock_.now() + panel_.HScroll1.get() * 0.0002;
-    while (target > clock_.now()) {
-    }
+    // Nothing else may run while the radio settles on the new channel: the thread is held, not released
+    // to the event loop, though the clock may let it sleep through most of the wait.
+    clock_.waitUntil(clock_.now() + panel_.HScroll1.get() * 0.0002);
 }
 
 } // namespace qlm

@@ -16,31 +16,36 @@ BankCombo::BankCombo(QWidget* parent, Session& session, BankList& list)
     setMaxVisibleItems(20);
     sync();
     connect(this, &QComboBox::activated, this,
-            [this](int index) { session_.act([&] { list_.select(index); }); });
+            [this](int index) {
+                edited_ = true;
+                session_.act([&] { list_.select(index); });
+            });
     connect(lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& typed) { session_.act([&] { list_.setEditText(typed.toStdString()); }); });
-}
-
-bool BankCombo::sameEntries() const {
-    if (count() != list_.count())
-        return false;
-    for (int i = 0; i < count(); ++i)
-        if (itemText(i).toStdString() != list_.entries()[static_cast<std::size_t>(i)])
-            return false;
-    return true;
+            [this](const QString& typed) {
+                edited_ = true;
+                session_.act([&] { list_.setEditText(typed.toStdString()); });
+            });
 }
 
 void BankCombo::sync() {
     const QSignalBlocker block(this);
     const QSignalBlocker blockEdit(lineEdit());
-    if (!sameEntries()) {
+    if (shownEntries_ != list_.entries()) {
+        shownEntries_ = list_.entries();
         clear();
-        for (const auto& entry : list_.entries())
+        for (const auto& entry : shownEntries_)
             addItem(QString::fromStdString(entry));
+        edited_ = true;
     }
-    if (currentIndex() != list_.selected())
+    if (currentIndex() != list_.selected()) {
         setCurrentIndex(list_.selected());
-    const QString edit = QString::fromStdString(list_.editText());
+        edited_ = true; // a new selection puts its entry into the edit text
+    }
+    if (!edited_ && shownEdit_ == list_.editText())
+        return;
+    edited_ = false;
+    shownEdit_ = list_.editText();
+    const QString edit = QString::fromStdString(shownEdit_);
     if (currentText() != edit) {
         setEditText(edit);
         lineEdit()->setCursorPosition(0);

@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 
+#include <string>
+#include <vector>
+
 namespace qlm {
 class BankList;
 }
@@ -21,10 +24,12 @@ public:
     void sync();
 
 private:
-    bool sameEntries() const;
-
     Session& session_;
     BankList& list_;
+    // The entries as last put into the box: comparing these costs no conversion of 100 texts per sync.
+    std::vector<std::string> shownEntries_;
+    std::string shownEdit_;
+    bool edited_ = true; // the box's edit text may differ from shownEdit_
 };
 
 } // namespace qlm::ui

@@ -278,8 +278,13 @@ void BoardWindow::sync() {
     lines_->setTitle(QString("Data lines at %1 (%2)").arg(base).arg(base == kLpt2Data ? "LPT2" : "LPT1"));
     const std::uint8_t latched = board_.latched(base);
     if (lampBits_ != latched) {
+        // A style sheet is parsed and the lamp polished again on every change: restyle only the lamps
+        // whose line changed, about two per step of a scan.
+        const int changed = lampBits_ < 0 ? 0xff : (lampBits_ ^ latched);
         lampBits_ = latched;
         for (int bit = 0; bit < 8; ++bit) {
+            if (!((changed >> bit) & 1))
+                continue;
             const bool high = (latched >> bit) & 1;
             lamps_[bit]->setStyleSheet(
                 QString("background: %1; border: 1px solid #404040; border-radius: 9px;")

@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include <memory>
+
 namespace qlm::ui {
 
 MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
@@ -68,6 +70,10 @@ MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
 
     connect(&cycle_, &CycleTimer::timeout, &session_, &Session::tick);
     connect(&session_, &Session::changed, this, &MainWindow::sync);
+    connect(&session_, &Session::tickChanged, this, &MainWindow::syncPaced);
+    pacedSync_.setSingleShot(true);
+    pacedSync_.setTimerType(Qt::PreciseTimer);
+    connect(&pacedSync_, &QTimer::timeout, this, &MainWindow::sync);
     connect(&session_, &Session::endRequested, this, &MainWindow::endNow);
     sync();
 }
@@ -117,7 +123,22 @@ void MainWindow::buildMenus() {
     addCommand(help, "help_Commands", QStringLiteral("Help"), &MainWindow::showHelp);
 }
 
+void MainWindow::syncPaced() {
+    // About a screen's frame: a scan at 1,000 channels a second would otherwise lay out and paint the
+    // display 1,000 times a second, and all but a few of those pictures are never on the screen.
+    constexpr qint64 kFrameMs = 16;
+    if (pacedSync_.isActive())
+        return;
+    const qint64 since = sinceSync_.isValid() ? sinceSync_.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
+        sync();
+    else
+        pacedSync_.start(static_cast<int>(kFrameMs - since));
+}
+
 void MainWindow::sync() {
+    pacedSync_.stop();
+    sinceSync_.start();
     const QString caption = QString::fromStdString(session_.controller().panel.Caption.get());
     if (caption != windowTitle())
         setWindowTitle(caption);
@@ -125,8 +146,11 @@ void MainWindow::sync() {
     controls_->sync();
     options_->sync();
     split_->sync();
-    keypad_->sync();
-    database_->sync();
+    // A hidden panel catches up when it is shown (applyView): setting its texts would lay them out.
+    if (keypad_->isVisibleTo(this))
+        keypad_->sync();
+    if (database_->isVisibleTo(this))
+        database_->sync();
     if (portSettings_->isVisible())
         portSettings_->sync();
 }
@@ -148,6 +172,10 @@ void MainWindow::applyView(bool resizeWindow) {
     splitItem_->setChecked(view.splitChecked());
     keypad_->setVisible(view.keypadChecked());
     database_->setVisible(view.dataBaseChecked());
+    if (view.keypadChecked())
+        keypad_->sync();
+    if (view.dataBaseChecked())
+        database_->sync();
     if (resizeWindow)
         resize(twipsSize(view.size().width, view.size().height) - frameMargins());
 }
@@ -219,6 +247,17 @@ void MainWindow::showRemote(RemoteServer& server) {
     };
     show(server.clientCount());
     connect(&server, &RemoteServer::clientsChanged, this, show);
+}
+
+void MainWindow::showBoardAfterFirstTick() {
+    if (!board_)
+        return;
+    auto first = std::make_shared<QMetaObject::Connection>();
+    *first = connect(&cycle_, &CycleTimer::timeout, this, [this, first] {
+        disconnect(*first);
+        // Queued, so that the first tick itself runs before the window is built.
+        QTimer::singleShot(0, this, &MainWindow::showBoard);
+    });
 }
 
 void MainWindow::toggleBoard() {

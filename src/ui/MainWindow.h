@@ -3,7 +3,9 @@
 #include "ui/ChannelsDialog.h"
 #include "ui/CycleTimer.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 #include <QSize>
 
 class QAction;
@@ -42,7 +44,7 @@ public:
     // board: the simulated board when the program runs on it; the WINDOW menu then offers its window.
     explicit MainWindow(Session& session, SimulatedBoard* board = nullptr, QWidget* parent = nullptr);
 
-    // Sets every control from the front panel.
+    // Sets every shown control from the front panel.
     void sync();
     // Starts the main timer cycle; the load sequence must have finished.
     void startCycle();
@@ -53,6 +55,8 @@ public:
     // way.
     void setActivity(activity::Recording* recording);
     void showActivity();
+    // The same after the first tick of the cycle, which needs nothing of that window.
+    void showBoardAfterFirstTick();
     // What the frame and caption add to the window's geometry, in pixels.
     QSize frameMargins() const;
     // Shows in the WINDOW menu that remote control is on, where, and how many clients it has.
@@ -80,6 +84,7 @@ private:
     void viewDataBase();
     void viewSplit();
     void endNow();
+    void syncPaced();
 
     Session& session_;
     DisplayPanel* display_ = nullptr;
@@ -102,6 +107,9 @@ private:
     QAction* dataBaseItem_ = nullptr;
     QAction* splitItem_ = nullptr;
     CycleTimer cycle_;
+    // A tick's changes are shown at most once a frame; an operator's at once.
+    QElapsedTimer sinceSync_;
+    QTimer pacedSync_;
     bool ended_ = false;
 };
 

@@ -8,10 +8,13 @@ namespace qlm::ui {
 
 PanelField::PanelField(QWidget* parent, Session& session, TextField& text)
     : QLineEdit(parent), session_(session), text_(text) {
-    setText(QString::fromStdString(text_.get()));
+    shown_ = text_.get();
+    setText(QString::fromStdString(shown_));
     setCursorPosition(0);
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& typed) { session_.act([&] { text_.set(typed.toStdString()); }); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        shown_ = typed.toStdString();
+        session_.act([&] { text_.set(shown_); });
+    });
     connect(this, &QLineEdit::returnPressed, this, [this] {
         if (enter_)
             session_.act(enter_);
@@ -21,7 +24,10 @@ PanelField::PanelField(QWidget* parent, Session& session, TextField& text)
 void PanelField::onEnter(std::function<void()> action) { enter_ = std::move(action); }
 
 void PanelField::sync() {
-    const QString shown = QString::fromStdString(text_.get());
+    if (text_.get() == shown_)
+        return;
+    shown_ = text_.get();
+    const QString shown = QString::fromStdString(shown_);
     if (shown == text())
         return;
     const QSignalBlocker block(this);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <string>
 
 namespace qlm::ui {
 
@@ -27,6 +28,8 @@ private:
     Session& session_;
     TextField& text_;
     std::function<void()> enter_;
+    // The front panel's text as last shown or typed: an unchanged field costs one comparison, no copy.
+    std::string shown_;
     bool showEnd_ = false;
 };
 

@@ -36,17 +36,27 @@ void Session::tick() {
         const Depth depth(depth_);
         controller_.cycle.tick();
     }
-    refresh();
+    if (moved())
+        emit tickChanged();
+    if (controller_.programEnd.requested() && !endSignalled_) {
+        endSignalled_ = true;
+        emit endRequested();
+    }
+}
+
+bool Session::moved() {
+    const auto panel = controller_.panel.revision.value();
+    const auto table = controller_.table.revision();
+    if (panel == panelSeen_ && table == tableSeen_)
+        return false;
+    panelSeen_ = panel;
+    tableSeen_ = table;
+    return true;
 }
 
 void Session::refresh() {
-    const auto panel = controller_.panel.revision.value();
-    const auto table = controller_.table.revision();
-    if (panel != panelSeen_ || table != tableSeen_) {
-        panelSeen_ = panel;
-        tableSeen_ = table;
+    if (moved())
         emit changed();
-    }
     if (controller_.programEnd.requested() && !endSignalled_) {
         endSignalled_ = true;
         emit endRequested();

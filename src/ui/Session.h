@@ -23,7 +23,7 @@ public:
 
     // Runs an operator's action, then refreshes. Does nothing once the program is ending.
     void act(const std::function<void()>& action);
-    // One tick of the main cycle.
+    // One tick of the main cycle; a change it makes is told by tickChanged().
     void tick();
     // Emits changed() when anything the views show has moved since the last refresh.
     void refresh();
@@ -32,10 +32,15 @@ public:
 
 signals:
     void changed();
+    // As changed(), after a tick: a view may catch up at its own pace, as a scan changes the display on
+    // every tick, far more often than a screen shows.
+    void tickChanged();
     // The behaviour asked to end the program at once, without the shut-down that writes the settings.
     void endRequested();
 
 private:
+    bool moved();
+
     Controller& controller_;
     std::uint64_t panelSeen_ = ~0ull;
     std::uint64_t tableSeen_ = ~0ull;

@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
     session.refresh();
     shown = true;
     window.show();
-    window.showBoard();
+    window.showBoardAfterFirstTick();
     window.startCycle();
     // The cycle's ticks never wake the dispatcher; this does, so the window manager's close request and
     // every other X event is handled within milliseconds even while the window idles.

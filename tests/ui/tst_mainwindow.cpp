@@ -77,6 +77,7 @@ private slots:
     void typedTagAndEnterTunesIt();
     void frontPanelChangesReachTheWidgets();
     void refreshLeavesTypingAlone();
+    void scanTicksReachTheDisplayWithinAFrameAndHiddenPanelsWhenShown();
     void operatorsChoicesReachTheFrontPanel();
     void logoClickShowsAbout();
     void closingWritesTheSettingsButAnEndAtOnceDoesNot();
@@ -384,6 +385,29 @@ void MainWindowTest::refreshLeavesTypingAlone() {
     rig->session.refresh();
     QCOMPARE(text1->text(), QString("27.4"));
     QCOMPARE(text1->cursorPosition(), 2);
+}
+
+// A scan changes the display on every tick; the window shows it at most once a frame, but always catches up,
+// and a panel hidden meanwhile shows the current record as soon as its view is chosen.
+void MainWindowTest::scanTicksReachTheDisplayWithinAFrameAndHiddenPanelsWhenShown() {
+    rig->openTemplate();
+    FrontPanel& panel = rig->c.panel;
+    panel.HScroll1.set(1);
+    rig->c.scanner.scanButton();
+    auto* text1 = rig->find<QLineEdit>("Text1");
+    auto* code = rig->find<QLineEdit>("textASCII");
+    QVERIFY(rig->find("SSFrame3")->isHidden());
+    for (int i = 0; i < 30; ++i)
+        rig->session.tick();
+    const QString tuned = QString::fromStdString(panel.Text1.get());
+    QVERIFY(!tuned.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(text1->text(), tuned, 1000);
+    QCOMPARE(rig->find<QLineEdit>("Text2")->text(), QString::fromStdString(panel.Text2.get()));
+    QCOMPARE(rig->window.windowTitle(), QString::fromStdString(panel.Caption.get()));
+
+    rig->window.findChild<QAction*>("EditTableMEN")->trigger();
+    QCOMPARE(code->text(), QString::fromStdString(rig->c.table.textASCII()));
+    QCOMPARE(rig->find<QLineEdit>("TextFREQ")->text(), tuned);
 }
 
 void MainWindowTest::operatorsChoicesReachTheFrontPanel() {
