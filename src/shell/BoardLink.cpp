@@ -1,8 +1,11 @@
 #include "shell/BoardLink.h"
 
 #include "port/Links.h"
+#include "port/PortAddresses.h"
 #include "port/SimulatedBoard.h"
 #include "shell/SettingsFile.h"
+
+#include <algorithm>
 
 namespace qlm {
 
@@ -17,9 +20,53 @@ BoardLink simulated(std::string problem) {
     return link;
 }
 
+struct AddressSettings {
+    PortAddresses addresses;
+    bool anySet = false;
+    std::string complaint; // one sentence per address that could not be used
+};
+
+// LPT1, LPT2 and STATUS of [LINK]. A missing STATUS follows LPT1 two up, as 890 follows 888: a card's
+// status lines sit in its own control register.
+AddressSettings readAddresses(SettingsFile& settings) {
+    AddressSettings result;
+    // An unset key leaves target as it is; junk leaves it too and says so.
+    const auto read = [&](const char* key, std::uint16_t& target) {
+        const std::string text = settings.ReadSetting("LINK", key, "", 4096);
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+            return;
+        result.anySet = true;
+        if (const auto address = parsePortAddress(text)) {
+            target = *address;
+            return;
+        }
+        result.complaint += (result.complaint.empty() ? "" : " ") + std::string("The [LINK] setting ") + key +
+                            "=" + text + " is no I/O address QLM can use (write it in hex as 0xd010 or in " +
+                            "decimal as 53264, from " + hexAddress(kLowestPortAddress) + " to " +
+                            hexAddress(kHighestPortAddress) + "); QLM uses " + hexAddress(target) + ".";
+    };
+    read("LPT1", result.addresses.lpt1);
+    read("LPT2", result.addresses.lpt2);
+    result.addresses.status = static_cast<std::uint16_t>(result.addresses.lpt1 + 2);
+    read("STATUS", result.addresses.status);
+    return result;
+}
+
+// True when the kernel shows where its ports are and none of them is where the standard LPT1 sits.
+bool defaultsMissTheKernelsPorts(const std::vector<KernelParallelPort>& ports) {
+    const bool anyKnown =
+        std::any_of(ports.begin(), ports.end(), [](const auto& p) { return p.base.has_value(); });
+    const bool standard =
+        std::any_of(ports.begin(), ports.end(), [](const auto& p) { return p.base == kLpt1Data; });
+    return anyKnown && !standard;
+}
+
 } // namespace
 
-BoardLink openBoardLink(SettingsFile& settings) {
+BoardLink openBoardLink(SettingsFile& settings) { return openBoardLink(settings, systemParallelPorts); }
+
+BoardLink openBoardLink(SettingsFile& settings,
+                        const std::function<std::vector<KernelParallelPort>()>& kernelPorts) {
     const std::string type = settings.ReadSetting("LINK", "TYPE", "simulated", 4096);
     LinkConfig config;
     if (!parseLinkKind(type, config.kind))
@@ -27,17 +74,30 @@ BoardLink openBoardLink(SettingsFile& settings) {
             "The [LINK] setting TYPE=" + type +
             " names no link QLM knows (simulated, direct or devport). QLM runs on the simulated board.");
     if (config.kind == LinkKind::Simulated)
-        return simulated({});
+        return simulated({}); // the simulated board keeps its own model of the standard addresses
 
     config.device = settings.ReadSetting("LINK", "DEVICE", "/dev/port", 4096);
+    const AddressSettings addresses = readAddresses(settings);
+    config.addresses = addresses.addresses;
+    const std::string complaint = addresses.complaint.empty() ? "" : addresses.complaint + " ";
     std::string error;
     auto io = openRealLink(config, error);
     if (!io)
-        return simulated(error + " QLM runs on the simulated board.");
+        return simulated(error + " " + complaint + kernelPortsSentence(kernelPorts()) +
+                         " QLM runs on the simulated board.");
     BoardLink link;
     link.io = std::move(io);
+    if (!addresses.complaint.empty()) {
+        link.problem = complaint + kernelPortsSentence(kernelPorts());
+    } else if (!addresses.anySet) {
+        const auto ports = kernelPorts();
+        if (defaultsMissTheKernelsPorts(ports))
+            link.problem =
+                "No port address is set in [LINK], so QLM uses the standard ones (LPT1 at 0x378). " +
+                kernelPortsSentence(ports);
+    }
     if (!dropAllCapabilities(error))
-        link.problem = error;
+        link.problem += (link.problem.empty() ? "" : " ") + error;
     return link;
 }
 

@@ -1,4 +1,5 @@
 #include "core/ControllerState.h"
+#include "port/MappedPort.h"
 #include "port/PortLink.h"
 #include "port/SimulatedBoard.h"
 #include "support/ScriptedPrompter.h"
@@ -80,6 +81,26 @@ TEST_F(PortLinkTest, ReadoutShowsTheControlThenTheLpt1DataRegisterWritingNothing
     link.PortReadout();
     EXPECT_THAT(prompter.texts(), ElementsAre("Port 37A= 224", "Port &H378= 255"));
     EXPECT_THAT(io.log, ElementsAre(Access{'r', kStatusAddress, 224}, Access{'r', kLpt1Data, 255}));
+}
+
+TEST(PortLinkOnACard, TheReadoutNamesTheAddressesReallyRead) {
+    auto recording = std::make_unique<RecordingPort>();
+    RecordingPort& card = *recording;
+    card.answers[0xD012] = 224;
+    card.answers[0xD010] = 74;
+    MappedPort io(std::move(recording), PortAddresses{0xD010, 0xC010, 0xD012});
+    ControllerState state;
+    test::ScriptedPrompter prompter;
+    PortLink link(io, state, prompter);
+
+    link.PortReadout();
+    EXPECT_THAT(prompter.texts(), ElementsAre("Port D012= 224", "Port &HD010= 74"));
+    state.PortBase = kLpt2Data;
+    link.WriteCode(30);
+    EXPECT_EQ(link.PollStatus(), 224);
+    EXPECT_THAT(card.log,
+                ElementsAre(Access{'r', 0xD012, 224}, Access{'r', 0xD010, 74}, Access{'w', 0xC010, 30},
+                            Access{'w', 0xD012, 0}, Access{'r', 0xD012, 224}));
 }
 
 TEST(PortLinkOnSimulatedBoard, PollSeesTheCarrierOnTheCodeJustWritten) {
