@@ -1,5 +1,6 @@
 #include "core/Clock.h"
 #include "shell/BoardLink.h"
+#include "shell/CommandLine.h"
 #include "shell/Controller.h"
 #include "shell/SettingsFile.h"
 #include "ui/DataFolder.h"
@@ -13,16 +14,51 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --help, --version and --template answer on the terminal, before any window or display is needed.
+int answerAlone(const qlm::CommandLine& line) {
+    using qlm::ui::DataFolder;
+    if (line.help)
+        std::fputs(qlm::helpText().c_str(), stdout);
+    if (line.version)
+        std::printf("%s\n", qlm::versionText().c_str());
+    if (line.templatePath) {
+        const auto sources = DataFolder::templateSources();
+        const auto found = DataFolder::findTemplate(sources);
+        if (found.empty()) {
+            std::fputs("qlm: no template QLM4.mdb; looked for", stderr);
+            for (const auto& source : sources)
+                std::fprintf(stderr, " %s", source.c_str());
+            std::fputs("\n", stderr);
+            return 1;
+        }
+        std::printf("%s\n", found.c_str());
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     using namespace qlm;
     QElapsedTimer started;
     started.start();
 
+    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.answersAlone())
+        return answerAlone(commandLine);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
     QApplication::setApplicationName(QStringLiteral("qlm"));
+    QApplication::setDesktopFileName(
+        QStringLiteral(QLM_APP_ID)); // the installed entry, for the window's icon
 
     SettingsFile settings(SettingsFile::defaultPath());
     const auto dataFolder = ui::DataFolder::path();
