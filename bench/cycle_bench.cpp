@@ -1,6 +1,6 @@
 // The main cycle's cost: an idle tick, a scan step, and the scan rate the behaviour allows at 1 ms ticks.
 #include "core/Clock.h"
-#include "support/ControllerFixture.h"
+#include "support/ControllerRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,10 +29,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace qlm::test {
 namespace {
 
-// The fixture's pieces outside GoogleTest: a controller on the simulated board and real files.
-struct Rig : ControllerFixture {
-    void TestBody() override {}
-};
+using Rig = ControllerRig;
 
 void BM_IdleTick(benchmark::State& state) {
     Rig rig;

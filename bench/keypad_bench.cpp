@@ -1,16 +1,14 @@
 // A keypad bank edit end to end: the save of the whole section, the reload and the tune of the slot,
 // on a settings file that holds all nine banks.
 #include "keypad/Keypad.h"
-#include "support/ControllerFixture.h"
+#include "support/ControllerRig.h"
 
 #include <benchmark/benchmark.h>
 
 namespace qlm::test {
 namespace {
 
-struct Rig : ControllerFixture {
-    void TestBody() override {}
-};
+using Rig = ControllerRig;
 
 void fillNineBanks(SettingsFile& settings) {
     settings.beginBatch();

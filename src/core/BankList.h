@@ -41,7 +41,8 @@ public:
     // Selects an existing entry, shows it in the text field and runs the selection handler.
     void select(int index);
 
-    void onSelect(std::function<void()> handler) { onSelect_ = std::move(handler); }
+    // One handler: a second registration throws.
+    void onSelect(std::function<void()> handler) { setHandlerOnce(onSelect_, std::move(handler), "the bank list"); }
 
 private:
     Revision& revision_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,13 @@ private:
 
 using TextField = Field<std::string>;
 
+// Registers a control's only handler; wiring a second is a programming error that must not pass unseen.
+inline void setHandlerOnce(std::function<void()>& slot, std::function<void()> handler, const char* control) {
+    if (slot)
+        throw std::logic_error(std::string("a second handler for ") + control);
+    slot = std::move(handler);
+}
+
 // A check box whose click handler runs whenever its state changes, whoever changes it, and never when it
 // is set to the state it already has.
 class CheckBox {
@@ -52,7 +60,10 @@ public:
         if (state_.set(checked) && onClick_)
             onClick_();
     }
-    void onClick(std::function<void()> handler) { onClick_ = std::move(handler); }
+    // One handler per control: a second one would silently replace the first.
+    void onClick(std::function<void()> handler) {
+        setHandlerOnce(onClick_, std::move(handler), "a check box");
+    }
 
 private:
     Field<bool> state_;

@@ -1,11 +1,11 @@
 #include "cycle/Scanner.h"
 
 #include "core/ControllerState.h"
-#include "core/Entry.h"
+#include "tuning/Entry.h"
 #include "core/FrontPanel.h"
 #include "core/Prompter.h"
 #include "core/TextNumber.h"
-#include "core/Tuner.h"
+#include "tuning/Tuner.h"
 #include "freqdb/FreqTable.h"
 #include "memory/Presets.h"
 #include "port/PortIo.h"

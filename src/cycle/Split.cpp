@@ -2,7 +2,7 @@
 
 #include "core/ControllerState.h"
 #include "core/FrontPanel.h"
-#include "core/Tuner.h"
+#include "tuning/Tuner.h"
 #include "cycle/Scanner.h"
 #include "freqdb/FreqTable.h"
 #include "port/PortIo.h"

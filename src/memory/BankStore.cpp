@@ -1,11 +1,11 @@
 #include "memory/BankStore.h"
 
 #include "core/ControllerState.h"
-#include "core/Entry.h"
+#include "tuning/Entry.h"
 #include "core/FrontPanel.h"
 #include "core/Prompter.h"
 #include "core/TextNumber.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 namespace qlm {
 

@@ -4,9 +4,9 @@
 #include "core/FrontPanel.h"
 #include "core/Prompter.h"
 #include "core/TextNumber.h"
-#include "core/Tuner.h"
+#include "tuning/Tuner.h"
 #include "freqdb/FreqTable.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <string>
 

@@ -22,8 +22,6 @@ public:
     // Shows what 890 and then 888 read, whichever port is chosen; writes nothing.
     void PortReadout();
 
-    PortIo& io() { return io_; }
-
 private:
     PortIo& io_;
     ControllerState& state_;

@@ -10,10 +10,7 @@ void SimulatedBoard::write(std::uint16_t address, std::uint8_t value) {
     case kLpt2Data:
         lpt2Latch_ = value;
         break;
-    case kStatusAddress:
-        controlLatch_ = value;
-        return;
-    default:
+    default: // the status poll's write of 0 changes nothing on the board
         return;
     }
     tunedCode_ = value;

@@ -44,7 +44,6 @@ public:
 private:
     std::uint8_t lpt1Latch_ = 0;
     std::uint8_t lpt2Latch_ = 0;
-    std::uint8_t controlLatch_ = 0;
     std::uint8_t tunedCode_ = 0;
     std::uint8_t lastStatus_ = kIdleStatus;
     std::uint64_t dataWrites_ = 0;

@@ -3,7 +3,7 @@
 #include "port/Links.h"
 #include "port/PortAddresses.h"
 #include "port/SimulatedBoard.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <algorithm>
 
@@ -20,6 +20,15 @@ BoardLink simulated(std::string problem) {
     return link;
 }
 
+// [LINK] is QLM's own section, not a profile of the classic program, so a value may carry a "; comment"
+// after it there (the README's example does); the comment and the blanks before it are not the value.
+std::string linkSetting(SettingsFile& settings, const char* key, const char* fallback) {
+    std::string value = settings.ReadSetting("LINK", key, fallback, 4096);
+    value.erase(std::min(value.find(';'), value.size()));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    return value;
+}
+
 struct AddressSettings {
     PortAddresses addresses;
     bool anySet = false;
@@ -32,7 +41,7 @@ AddressSettings readAddresses(SettingsFile& settings) {
     AddressSettings result;
     // An unset key leaves target as it is; junk leaves it too and says so.
     const auto read = [&](const char* key, std::uint16_t& target) {
-        const std::string text = settings.ReadSetting("LINK", key, "", 4096);
+        const std::string text = linkSetting(settings, key, "");
         if (text.find_first_not_of(" \t\r\n") == std::string::npos)
             return;
         result.anySet = true;
@@ -67,7 +76,7 @@ BoardLink openBoardLink(SettingsFile& settings) { return openBoardLink(settings,
 
 BoardLink openBoardLink(SettingsFile& settings,
                         const std::function<std::vector<KernelParallelPort>()>& kernelPorts) {
-    const std::string type = settings.ReadSetting("LINK", "TYPE", "simulated", 4096);
+    const std::string type = linkSetting(settings, "TYPE", "simulated");
     LinkConfig config;
     if (!parseLinkKind(type, config.kind))
         return simulated(
@@ -76,7 +85,7 @@ BoardLink openBoardLink(SettingsFile& settings,
     if (config.kind == LinkKind::Simulated)
         return simulated({}); // the simulated board keeps its own model of the standard addresses
 
-    config.device = settings.ReadSetting("LINK", "DEVICE", "/dev/port", 4096);
+    config.device = linkSetting(settings, "DEVICE", "/dev/port");
     const AddressSettings addresses = readAddresses(settings);
     config.addresses = addresses.addresses;
     const std::string complaint = addresses.complaint.empty() ? "" : addresses.complaint + " ";

@@ -1,34 +1,25 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qlm {
 
-// One command-line option: the one table that --help prints and the parser reads.
-struct CommandOption {
-    std::string_view name; // "--version"
-    std::string_view help; // one line for --help
-};
-
-std::span<const CommandOption> commandOptions();
-
-// What the command line asks for. Arguments that name no option of the table are left to the window
-// toolkit (which has options of its own, such as -platform) and change nothing here.
+// What the command line asks of the program. Every option lives in one table (CommandLine.cpp), which
+// also writes --help, so an option cannot be parsed without being documented.
 struct CommandLine {
-    bool help = false;
-    bool version = false;
-    bool templatePath = false;
-
-    // True when an option asks for an answer on the terminal in place of the window.
-    bool answersAlone() const { return help || version || templatePath; }
+    enum class Action { RunWindow, ShowHelp, ShowVersion, ShowTemplate, Refuse };
+    Action action = Action::RunWindow;
+    std::string problem;              // with Refuse: one line saying what is wrong
+    std::vector<std::string> toolkit; // arguments left for the window toolkit (single-dash ones such as -platform)
 };
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments); // without the program's name
+// Reads argv without argv[0]. Double-dash arguments must be options of the table; single-dash ones are the
+// toolkit's and are passed on.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-std::string helpText();    // usage and the table, one option a line
-std::string versionText(); // "qlm 4.0"
+std::string helpText();
+std::string versionText();
 
 } // namespace qlm

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/ControllerState.h"
-#include "core/Entry.h"
+#include "tuning/Entry.h"
 #include "core/FrontPanel.h"
 #include "core/ProgramEnd.h"
-#include "core/Tuner.h"
+#include "tuning/Tuner.h"
 #include "cycle/MainCycle.h"
 #include "cycle/Scanner.h"
 #include "cycle/Split.h"
 #include "freqdb/Database.h"
-#include "freqdb/DatabasePanel.h"
+#include "tuning/DatabasePanel.h"
 #include "freqdb/FreqTable.h"
 #include "keypad/Keypad.h"
 #include "memory/BankStore.h"

@@ -9,7 +9,7 @@
 #include "memory/BankStore.h"
 #include "port/PortIo.h"
 #include "port/PortLink.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -50,7 +50,7 @@ AboutBox::AboutBox(QWidget* mainWindow)
     setWindowTitle("About QLM 4.0");
     setAccessibleName("About QLM 4.0");
     setFixedSize(twipsSize(7320, 1995));
-    setFont(Fonts::font(Fonts::Face::Sans, points(8.25), true));
+    setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(grey);
@@ -86,13 +86,13 @@ void AboutBox::buildPanel() {
     image->setPixmap(QIcon(":/qlm.svg").pixmap(image->size()));
 
     line(panel_, "Label1", "QLM Tuner Control", twipsRect(1080, 240, 5436, 540),
-         Fonts::font(Fonts::Face::Display, points(18), true), kMaroon);
+         Fonts::font(Fonts::Face::Display, 18, true), kMaroon);
     line(panel_, "Label2", "Version 4.0 for 27 MHz PLL radios", twipsRect(732, 780, 6336, 276),
-         Fonts::font(Fonts::Face::Display, points(13.5), true), kMaroon);
+         Fonts::font(Fonts::Face::Display, 13.5, true), kMaroon);
     line(panel_, "Label3", "Tuner board on the parallel port", twipsRect(1560, 1164, 4092, 252),
-         Fonts::font(Fonts::Face::Sans, points(8.25), true), Qt::black);
+         Fonts::font(Fonts::Face::Sans, 8.25, true), Qt::black);
     line(panel_, "Label4", "Tune, scan and remember the band", twipsRect(480, 1440, 6492, 372),
-         Fonts::font(Fonts::Face::Serif, points(13.5), true, true), Qt::black);
+         Fonts::font(Fonts::Face::Serif, 13.5, true, true), Qt::black);
 }
 
 // Only the face's own strips close the box; a click on the panel or its labels reaches here too, and is

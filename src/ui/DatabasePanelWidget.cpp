@@ -56,7 +56,7 @@ DatabasePanelWidget::DatabasePanelWidget(Session& session, QWidget* parent)
     setObjectName("SSFrame3");
     setAccessibleName("DataBase Control");
     setFixedSize(twipsSize(3015, 4095));
-    setFont(Fonts::font(Fonts::Face::Serif, points(9.75), true));
+    setFont(Fonts::font(Fonts::Face::Serif, 9.75, true));
 
     // The 3-D frame's caption sits in its border, as a group box draws it.
     auto* box = new QGroupBox("DataBase Control", this);

@@ -45,7 +45,7 @@ PortSettingsDialog::PortSettingsDialog(Session& session, QWidget* parent)
     setWindowTitle("PORT SETTINGS");
     setAccessibleName("PORT SETTINGS");
     setFixedSize(twipsSize(5010, 2310));
-    setFont(Fonts::font(Fonts::Face::Sans, points(8.25), true));
+    setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     grey.setColor(QPalette::Button, QColor(192, 192, 192));

@@ -12,7 +12,5 @@ inline QRect twipsRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
 inline QSize twipsSize(int width, int height) { return QSize(px(width), px(height)); }
-// A point size from the layout's sizes (8.25, 9.75, 27.75 ...), kept fractional.
-constexpr double points(double size) { return size; }
 
 } // namespace qlm::ui

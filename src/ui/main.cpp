@@ -1,8 +1,8 @@
 #include "core/Clock.h"
+#include "settings/SettingsFile.h"
 #include "shell/BoardLink.h"
 #include "shell/CommandLine.h"
 #include "shell/Controller.h"
-#include "shell/SettingsFile.h"
 #include "ui/DataFolder.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
@@ -21,25 +21,19 @@
 
 namespace {
 
-// --help, --version and --template answer on the terminal, before any window or display is needed.
-int answerAlone(const qlm::CommandLine& line) {
+// --template: where the program finds the template it copies to the user's data folder.
+int showTemplate() {
     using qlm::ui::DataFolder;
-    if (line.help)
-        std::fputs(qlm::helpText().c_str(), stdout);
-    if (line.version)
-        std::printf("%s\n", qlm::versionText().c_str());
-    if (line.templatePath) {
-        const auto sources = DataFolder::templateSources();
-        const auto found = DataFolder::findTemplate(sources);
-        if (found.empty()) {
-            std::fputs("qlm: no template QLM4.mdb; looked for", stderr);
-            for (const auto& source : sources)
-                std::fprintf(stderr, " %s", source.c_str());
-            std::fputs("\n", stderr);
-            return 1;
-        }
-        std::printf("%s\n", found.c_str());
+    const auto sources = DataFolder::templateSources();
+    const auto found = DataFolder::findTemplate(sources);
+    if (found.empty()) {
+        std::fputs("qlm: no template QLM4.mdb; looked for", stderr);
+        for (const auto& source : sources)
+            std::fprintf(stderr, " %s", source.c_str());
+        std::fputs("\n", stderr);
+        return 1;
     }
+    std::printf("%s\n", found.c_str());
     return 0;
 }
 
@@ -50,15 +44,27 @@ int main(int argc, char* argv[]) {
     QElapsedTimer started;
     started.start();
 
-    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (commandLine.answersAlone())
-        return answerAlone(commandLine);
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ShowTemplate:
+        return showTemplate();
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "qlm: %s\n", line.problem.c_str());
+        return 2;
+    case CommandLine::Action::RunWindow:
+        break;
+    }
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
     QApplication::setApplicationName(QStringLiteral("qlm"));
-    QApplication::setDesktopFileName(
-        QStringLiteral(QLM_APP_ID)); // the installed entry, for the window's icon
+    QApplication::setDesktopFileName(QStringLiteral(QLM_APP_ID)); // the installed entry, for the window's icon
 
     SettingsFile settings(SettingsFile::defaultPath());
     const auto dataFolder = ui::DataFolder::path();

@@ -2,12 +2,12 @@
 #include "port/MappedPort.h"
 #include "port/PortLink.h"
 #include "port/SimulatedBoard.h"
+#include "support/RecordingPort.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 namespace qlm {
@@ -15,34 +15,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct Access {
-    char kind; // 'w' or 'r'
-    std::uint16_t address;
-    std::uint8_t value; // written, or answered
-    bool operator==(const Access&) const = default;
-};
-
-void PrintTo(const Access& a, std::ostream* os) { *os << a.kind << ' ' << a.address << ' ' << int(a.value); }
-
-// Answers reads from a table (0xFF elsewhere) and records every access in order.
-class RecordingPort final : public PortIo {
-public:
-    void write(std::uint16_t address, std::uint8_t value) override { log.push_back({'w', address, value}); }
-    std::uint8_t read(std::uint16_t address) override {
-        const auto it = answers.find(address);
-        const std::uint8_t value = it == answers.end() ? 0xFF : it->second;
-        log.push_back({'r', address, value});
-        return value;
-    }
-    std::string describe() const override { return "recording port"; }
-
-    std::map<std::uint16_t, std::uint8_t> answers;
-    std::vector<Access> log;
-};
+using Access = test::RecordingPort::Access;
 
 class PortLinkTest : public ::testing::Test {
 protected:
-    RecordingPort io;
+    test::AnsweringPort bus;
+    test::RecordingPort io{bus};
     ControllerState state;
     test::ScriptedPrompter prompter;
     PortLink link{io, state, prompter};
@@ -54,40 +32,41 @@ TEST_F(PortLinkTest, WriteCodeSendsTheLowEightBitsToPortBase) {
     for (const auto& [code, byte] : cases) {
         io.log.clear();
         link.WriteCode(code);
-        EXPECT_THAT(io.log, ElementsAre(Access{'w', kLpt1Data, byte})) << code;
+        EXPECT_THAT(io.log, ElementsAre(Access{true, kLpt1Data, byte})) << code;
     }
 }
 
 TEST_F(PortLinkTest, OnLpt2CodesGoTo632WhileTheStatusPollStaysOn890) {
     state.PortBase = kLpt2Data;
-    io.answers[kStatusAddress] = 224;
+    bus.answers[kStatusAddress] = 224;
     link.WriteCode(74);
     EXPECT_EQ(link.PollStatus(), 224);
-    EXPECT_THAT(io.log, ElementsAre(Access{'w', kLpt2Data, 74}, Access{'w', kStatusAddress, 0},
-                                    Access{'r', kStatusAddress, 224}));
+    EXPECT_THAT(io.log, ElementsAre(Access{true, kLpt2Data, 74}, Access{true, kStatusAddress, 0},
+                                    Access{false, kStatusAddress, 224}));
 }
 
 TEST_F(PortLinkTest, PollStatusReturnsTheByteReadUnchanged) {
     for (const std::uint8_t status : {224, 226, 232, 225, 228}) {
-        io.answers[kStatusAddress] = status;
+        bus.answers[kStatusAddress] = status;
         EXPECT_EQ(link.PollStatus(), status);
     }
 }
 
 TEST_F(PortLinkTest, ReadoutShowsTheControlThenTheLpt1DataRegisterWritingNothing) {
     state.PortBase = kLpt2Data; // the readout ignores the chosen port
-    io.answers[kStatusAddress] = 224;
-    io.answers[kLpt1Data] = 255;
+    bus.answers[kStatusAddress] = 224;
+    bus.answers[kLpt1Data] = 255;
     link.PortReadout();
     EXPECT_THAT(prompter.texts(), ElementsAre("Port 37A= 224", "Port &H378= 255"));
-    EXPECT_THAT(io.log, ElementsAre(Access{'r', kStatusAddress, 224}, Access{'r', kLpt1Data, 255}));
+    EXPECT_THAT(io.log, ElementsAre(Access{false, kStatusAddress, 224}, Access{false, kLpt1Data, 255}));
 }
 
 TEST(PortLinkOnACard, TheReadoutNamesTheAddressesReallyRead) {
-    auto recording = std::make_unique<RecordingPort>();
-    RecordingPort& card = *recording;
+    test::AnsweringPort card;
     card.answers[0xD012] = 224;
     card.answers[0xD010] = 74;
+    auto recording = std::make_unique<test::RecordingPort>(card);
+    test::RecordingPort& log = *recording;
     MappedPort io(std::move(recording), PortAddresses{0xD010, 0xC010, 0xD012});
     ControllerState state;
     test::ScriptedPrompter prompter;
@@ -98,9 +77,9 @@ TEST(PortLinkOnACard, TheReadoutNamesTheAddressesReallyRead) {
     state.PortBase = kLpt2Data;
     link.WriteCode(30);
     EXPECT_EQ(link.PollStatus(), 224);
-    EXPECT_THAT(card.log,
-                ElementsAre(Access{'r', 0xD012, 224}, Access{'r', 0xD010, 74}, Access{'w', 0xC010, 30},
-                            Access{'w', 0xD012, 0}, Access{'r', 0xD012, 224}));
+    EXPECT_THAT(log.log, ElementsAre(Access{false, 0xD012, 224}, Access{false, 0xD010, 74},
+                                     Access{true, 0xC010, 30}, Access{true, 0xD012, 0},
+                                     Access{false, 0xD012, 224}));
 }
 
 TEST(PortLinkOnSimulatedBoard, PollSeesTheCarrierOnTheCodeJustWritten) {

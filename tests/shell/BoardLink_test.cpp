@@ -1,7 +1,7 @@
 #include "port/PortAddresses.h"
 #include "port/SimulatedBoard.h"
 #include "shell/BoardLink.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -21,9 +21,13 @@ TEST(BoardLink, TheSimulatedBoardIsTheDefaultAndTheFallBack) {
         const char* problemMentions; // nullptr: no problem to report
     };
     const std::string missing = dir.file("no-such-port").string();
+    const std::string missingWithComment = missing + "\t; the device file";
+    const std::string missingNamed = missing + ":"; // the device's name ends where the comment begins
     for (const Case& k :
          {Case{nullptr, nullptr, nullptr}, Case{"Simulated", nullptr, nullptr},
-          Case{"parport", nullptr, "parport"}, Case{"devport", missing.c_str(), missing.c_str()}}) {
+          Case{"simulated    ; simulated (the default), direct, or devport", nullptr, nullptr},
+          Case{"parport", nullptr, "parport"}, Case{"devport", missing.c_str(), missing.c_str()},
+          Case{"devport", missingWithComment.c_str(), missingNamed.c_str()}}) {
         settings.DeleteSettingsSection("LINK");
         if (k.type)
             settings.WriteSetting("LINK", "TYPE", k.type);

@@ -1,39 +1,49 @@
 #include "shell/CommandLine.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace qlm {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
+using Action = CommandLine::Action;
 
-TEST(CommandLine, EachOptionOfTheTableIsParsedAndHelpListsThemAll) {
+TEST(CommandLine, ActionsAndRefusals) {
     struct Case {
-        std::vector<std::string> arguments;
-        bool help, version, templatePath;
+        std::vector<std::string> args;
+        Action action;
+        std::string problem;
     };
     const Case cases[] = {
-        {{}, false, false, false},
-        {{"--help"}, true, false, false},
-        {{"-h"}, true, false, false},
-        {{"--version"}, false, true, false},
-        {{"--template"}, false, false, true},
-        {{"-platform", "offscreen", "--version"}, false, true, false}, // the toolkit's own stay its own
-        {{"--versions", "version", "-version"}, false, false, false},
+        {{}, Action::RunWindow, ""},
+        {{"--help"}, Action::ShowHelp, ""},
+        {{"--version"}, Action::ShowVersion, ""},
+        {{"--version", "--help"}, Action::ShowVersion, ""},
+        {{"--template"}, Action::ShowTemplate, ""},
+        {{"--version", "--template"}, Action::ShowVersion, ""},
+        {{"-platform", "offscreen"}, Action::RunWindow, ""},
+        {{"-reverse", "x", "y"}, Action::Refuse, "unexpected argument 'y' (see --help)"},
+        {{"--bogus"}, Action::Refuse, "unknown option '--bogus' (see --help)"},
+        {{"stray"}, Action::Refuse, "unexpected argument 'stray' (see --help)"},
+        {{"--help", "extra"}, Action::Refuse, "unexpected argument 'extra' (see --help)"},
     };
-    for (const Case& k : cases) {
-        const CommandLine line = parseCommandLine(k.arguments);
-        EXPECT_EQ(line.help, k.help) << testing::PrintToString(k.arguments);
-        EXPECT_EQ(line.version, k.version) << testing::PrintToString(k.arguments);
-        EXPECT_EQ(line.templatePath, k.templatePath) << testing::PrintToString(k.arguments);
-        EXPECT_EQ(line.answersAlone(), k.help || k.version || k.templatePath);
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.args);
+        EXPECT_EQ(line.problem, c.problem) << testing::PrintToString(c.args);
     }
+}
+
+TEST(CommandLine, ToolkitArgumentsArePassedOn) {
+    EXPECT_EQ(parseCommandLine({"-style", "fusion", "-reverse"}).toolkit,
+              (std::vector<std::string>{"-style", "fusion", "-reverse"}));
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const std::string help = helpText();
-    for (const auto& option : commandOptions())
-        EXPECT_THAT(help, HasSubstr("  " + std::string(option.name) + " ")) << option.name;
-    EXPECT_THAT(versionText(), StartsWith("qlm 4."));
+    EXPECT_NE(help.find("--help"), std::string::npos);
+    EXPECT_NE(help.find("--version"), std::string::npos);
+    EXPECT_NE(help.find("--template"), std::string::npos);
+    EXPECT_TRUE(versionText().starts_with("qlm "));
 }
 
 } // namespace

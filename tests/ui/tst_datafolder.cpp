@@ -55,7 +55,7 @@ private slots:
         QVERIFY(!sources.empty());
         QCOMPARE(sources.front(), fs::path("/stage/opt/qlm/share/qlm/QLM4.mdb"));
         for (const auto& source : sources)
-            QVERIFY2(source.parent_path() != fs::path(QLM_BUILD_DATA_DIR), source.c_str());
+            QVERIFY2(source.parent_path() != qlm::test::templateDatabase().parent_path(), source.c_str());
 
         TempDir dir;
         const auto found = dir.write("found.mdb", "template");

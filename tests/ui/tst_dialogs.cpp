@@ -1,6 +1,6 @@
 #include "port/SimulatedBoard.h"
 #include "shell/Controller.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"

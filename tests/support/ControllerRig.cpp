@@ -1,17 +1,17 @@
-#include "support/ControllerFixture.h"
+#include "support/ControllerRig.h"
 
 #include <filesystem>
 
 namespace qlm::test {
 
-ControllerFixture::ControllerFixture() {
+ControllerRig::ControllerRig() {
     c.panel.HScroll1.set(1);
     c.state.PortBase = kLpt1Data;
     c.state.PortName = "LPT1";
     c.state.BankName = "BANK 1";
 }
 
-std::string ControllerFixture::openTable(const std::vector<Row>& rows, const std::string& name) {
+std::string ControllerRig::openTable(const std::vector<Row>& rows, const std::string& name) {
     const auto path = dir.file(name);
     makeDatabase(path, rows);
     c.panel.CD1FileName.set(path.string());
@@ -19,7 +19,7 @@ std::string ControllerFixture::openTable(const std::vector<Row>& rows, const std
     return path.string();
 }
 
-std::string ControllerFixture::openTemplate() {
+std::string ControllerRig::openTemplate() {
     const auto path = dir.file("QLM4.mdb");
     std::filesystem::copy_file(templateDatabase(), path, std::filesystem::copy_options::overwrite_existing);
     c.panel.CD1FileName.set(path.string());
@@ -27,7 +27,7 @@ std::string ControllerFixture::openTemplate() {
     return path.string();
 }
 
-void ControllerFixture::loadBank(const std::vector<std::pair<int, std::string>>& slots,
+void ControllerRig::loadBank(const std::vector<std::pair<int, std::string>>& slots,
                                  const std::string& name) {
     for (const auto& [slot, text] : slots)
         settings.WriteSetting(name, std::to_string(slot), text);
@@ -35,7 +35,7 @@ void ControllerFixture::loadBank(const std::vector<std::pair<int, std::string>>&
     c.bank.comboGROUP();
 }
 
-void ControllerFixture::typeFrequency(const std::string& tag) {
+void ControllerRig::typeFrequency(const std::string& tag) {
     c.panel.Text1.set(tag);
     c.entry.RXfreq();
 }

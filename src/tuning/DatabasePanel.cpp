@@ -1,7 +1,7 @@
-#include "freqdb/DatabasePanel.h"
+#include "tuning/DatabasePanel.h"
 
 #include "core/Prompter.h"
-#include "core/Tuner.h"
+#include "tuning/Tuner.h"
 #include "freqdb/Database.h"
 #include "freqdb/FreqTable.h"
 

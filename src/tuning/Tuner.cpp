@@ -1,4 +1,4 @@
-#include "core/Tuner.h"
+#include "tuning/Tuner.h"
 
 #include "core/CbChannels.h"
 #include "core/Clock.h"

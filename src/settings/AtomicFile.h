@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FileStamp.h"
+#include "settings/FileStamp.h"
 
 #include <filesystem>
 #include <optional>

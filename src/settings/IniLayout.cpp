@@ -1,5 +1,5 @@
-#include "shell/IniLayout.h"
-#include "shell/IniText.h"
+#include "settings/IniLayout.h"
+#include "settings/IniText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "shell/SettingsFile.h"
-#include "shell/IniText.h"
+#include "settings/SettingsFile.h"
+#include "settings/IniText.h"
 
-#include "shell/AtomicFile.h"
-#include "shell/FileStamp.h"
-#include "shell/IniLayout.h"
+#include "settings/AtomicFile.h"
+#include "settings/FileStamp.h"
+#include "settings/IniLayout.h"
 
 // Only the narrow-character parser is used: the wide one would need ConvertUTF.h, which Debian lacks. Debian
 // also hides the template bodies behind SI_IMPLEMENTATION; instantiating them here spares linking its ICU
