@@ -18,18 +18,14 @@ struct ControllerState {
     std::int16_t SeekOn = 0;
     std::array<std::string, kBankEntries> BankFreq{};
     std::array<std::string, kBankEntries> BankLock{};
-    std::int16_t MemoArmed = 0;
     std::int16_t MemoIndex = 0;
     std::int16_t MemoScanOn = 0;
     std::string PendingRX;
     std::int16_t BankChannel = 0;
     std::int16_t GroupLoaded = 0;
-    std::int16_t SavedCode = 0;
-    std::int16_t PriorityTurn = 0;
     std::int16_t PresetShown = 0;
     std::string PortName;
     std::int16_t DataBaseBad = 0;
-    std::int16_t SavingBank = 0;
     std::string BankName;
 
     // BankFreq and BankLock made anew: 129 empty entries each, every lock mark gone.

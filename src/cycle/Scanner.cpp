@@ -127,16 +127,16 @@ void Scanner::step(std::int16_t status) {
     }
 
     if (panel_.check2.checked()) {
-        if (state_.PriorityTurn == 1) {
-            state_.PriorityTurn = 0;
-            state_.SavedCode = state_.CurCode;
+        if (priorityTurn_ == 1) {
+            priorityTurn_ = 0;
+            savedCode_ = state_.CurCode;
             priorityReturn_ = table_.bookmark();
             if (!presets_.press(kPriorityPreset))
                 failed();
             return;
         }
-        state_.CurCode = state_.SavedCode;
-        state_.PriorityTurn = 1;
+        state_.CurCode = savedCode_;
+        priorityTurn_ = 1;
     }
 
     if (panel_.check1.checked())

@@ -52,6 +52,9 @@ private:
     Entry& entry_;
     Presets& presets_;
     Prompter& prompter_;
+    // Every other priority-scan step visits preset 10; the code the scan left for it comes back after.
+    std::int16_t priorityTurn_ = 0; // PriorityTurn
+    std::int16_t savedCode_ = 0;    // SavedCode
     // The record a table scan had reached when it left for the priority channel; it goes on from there.
     std::optional<std::int64_t> priorityReturn_;
 };

@@ -31,7 +31,7 @@ void BankStore::comboGROUP() {
 }
 
 bool BankStore::comboGROUPsave() {
-    state_.SavingBank = 1;
+    savingBank_ = 1;
     const int count = panel_.Combo1.count();
     // One replacement of the file for the whole bank: a crash halfway never leaves a bank cut short.
     settings_.beginBatch();
@@ -41,7 +41,7 @@ bool BankStore::comboGROUPsave() {
         settings_.WriteSetting(state_.BankName, plainNumberText(i), panel_.Combo1.selectedText());
     }
     const bool saved = settings_.commitBatch();
-    state_.SavingBank = 0;
+    savingBank_ = 0;
     if (!saved)
         prompter_.message("QLM could not save " + state_.BankName + ": " + settings_.lastError() +
                           " The bank list now shows what the settings file holds.");
@@ -51,7 +51,7 @@ bool BankStore::comboGROUPsave() {
 void BankStore::onSelect() {
     panel_.GroupChannel.set(plainNumberText(panel_.Combo1.selected()));
     panel_.Text1.set(panel_.Combo1.selectedText());
-    if (state_.SavingBank == 0)
+    if (savingBank_ == 0)
         entry_.RXfreq();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace qlm {
 
 struct ControllerState;
@@ -20,6 +22,7 @@ public:
     // Returns false, having told the operator, when the file could not be written; the caller's reload then
     // shows what the file holds, so list and file never disagree silently.
     bool comboGROUPsave();
+    bool saving() const { return savingBank_ == 1; }
 
 private:
     void onSelect();
@@ -30,6 +33,8 @@ private:
     SettingsFile& settings_;
     Prompter& prompter_;
     Entry& entry_;
+    // SavingBank: while a save walks the list, selecting a slot must not tune it.
+    std::int16_t savingBank_ = 0;
 };
 
 } // namespace qlm

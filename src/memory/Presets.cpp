@@ -19,11 +19,11 @@ std::string presetKey(int n) { return "PRESET_" + std::to_string(n); }
 
 bool Presets::press(int n) {
     const std::string key = presetKey(n);
-    if (state_.MemoArmed == 1) {
+    if (memoArmed_ == 1) {
         if (!settings_.WriteSetting(kSection, key, plainNumberText(state_.CurCode)))
             prompter_.message("QLM could not store preset " + std::to_string(n) + ": " +
                               settings_.lastError());
-        state_.MemoArmed = 0;
+        memoArmed_ = 0;
         prompter_.beep();
         panel_.preMEMO.set("&Memo");
     }
@@ -41,11 +41,11 @@ bool Presets::press(int n) {
 }
 
 void Presets::memo() {
-    if (state_.MemoArmed == 1) {
-        state_.MemoArmed = 0;
+    if (memoArmed_ == 1) {
+        memoArmed_ = 0;
         panel_.preMEMO.set("&MEMO");
     } else {
-        state_.MemoArmed = 1;
+        memoArmed_ = 1;
         panel_.preMEMO.set("SET &MEMO");
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace qlm {
 
 struct ControllerState;
@@ -22,6 +24,7 @@ public:
     bool press(int n);
     // The MEMO button: arms or disarms the next store.
     void memo();
+    bool memoArmed() const { return memoArmed_ == 1; }
 
 private:
     ControllerState& state_;
@@ -30,6 +33,7 @@ private:
     FreqTable& table_;
     Tuner& tuner_;
     Prompter& prompter_;
+    std::int16_t memoArmed_ = 0; // MemoArmed: the next preset press stores first
 };
 
 } // namespace qlm

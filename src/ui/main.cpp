@@ -4,6 +4,7 @@
 #include "shell/CommandLine.h"
 #include "shell/Controller.h"
 #include "ui/DataFolder.h"
+#include "ui/DispatcherPulse.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
 #include "ui/Session.h"
@@ -99,6 +100,10 @@ int main(int argc, char* argv[]) {
     window.show();
     window.showBoard();
     window.startCycle();
+    // The cycle's ticks never wake the dispatcher; this does, so the window manager's close request and
+    // every other X event is handled within milliseconds even while the window idles.
+    ui::DispatcherPulse pulse;
+    pulse.start();
     // From here on a stop by signal closes the window as the close box does; before, the load sequence
     // had nothing to save.
     ui::StopSignals stopSignals;

@@ -183,7 +183,7 @@ TEST_F(ScannerTest, MemoArmedDuringMemoScanStoresIntoTheFirstPresetVisited) {
     c.scanner.memoScanButton();
     c.cycle.tick();
     EXPECT_EQ(settings.ReadSetting("PRESETS", "PRESET_2", "", 20), "4");
-    EXPECT_EQ(c.state.MemoArmed, 0);
+    EXPECT_FALSE(c.presets.memoArmed());
 }
 
 TEST_F(ScannerTest, ScanningAnEmptyTableEndsTheScan) {
@@ -191,7 +191,7 @@ TEST_F(ScannerTest, ScanningAnEmptyTableEndsTheScan) {
     c.scanner.scanButton();
     c.cycle.tick();
     EXPECT_EQ(c.state.ScanOn, 0);
-    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.texts(), std::vector<std::string>{"The frequency table has no records to scan."});
 }
 
 } // namespace

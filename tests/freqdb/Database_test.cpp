@@ -42,7 +42,9 @@ TEST_F(DatabaseTest, PanelButtonsRefuseWhenThereIsNoRecord) {
     c.databasePanel.connect();
     c.databasePanel.remove();
     EXPECT_EQ(board.dataWrites(), writes);
-    EXPECT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.texts(), (std::vector<std::string>{"Delete this Record",
+                                                          "There is no record to tune. Move to a record first.",
+                                                          "There is no record to delete. Move to a record first."}));
 }
 
 TEST_F(DatabaseTest, PanelNavigationMovesTheCursorAndTunesNothingUntilConnect) {

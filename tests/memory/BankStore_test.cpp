@@ -48,7 +48,7 @@ TEST_F(BankStoreTest, SaveRewritesTheSectionInListOrderWithoutTuning) {
     EXPECT_EQ(bankKey("BANK 1", 100), "");
     EXPECT_EQ(bankKey("BANK 1", 101), "<none>");
     EXPECT_EQ(c.panel.GroupChannel.get(), "100");
-    EXPECT_EQ(c.state.SavingBank, 0);
+    EXPECT_FALSE(c.bank.saving());
     // The next save of the reloaded bank drops key 100 again.
     c.bank.comboGROUP();
     c.bank.comboGROUPsave();
@@ -92,7 +92,7 @@ TEST_F(PresetsTest, MemoStoresTheCurrentCodeThenRecallsIt) {
     EXPECT_EQ(settings.ReadSetting("PRESETS", "PRESET_4", "", 20), "45");
     EXPECT_EQ(prompter.beeps, 1);
     EXPECT_EQ(c.panel.preMEMO.get(), "&Memo");
-    EXPECT_EQ(c.state.MemoArmed, 0);
+    EXPECT_FALSE(c.presets.memoArmed());
     EXPECT_EQ(c.state.PresetShown, 4);
 
     typeFrequency("27.405");

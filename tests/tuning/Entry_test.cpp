@@ -122,7 +122,7 @@ TEST_F(EntryTest, StepsOnAnEmptyTableAreRefusedPlainly) {
     c.entry.tuneUp();
     c.entry.tuneDown();
     EXPECT_EQ(board.dataWrites(), writes);
-    EXPECT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.texts(), std::vector<std::string>(2, "The frequency table has no records to step through."));
 }
 
 } // namespace
