@@ -13,26 +13,27 @@ namespace qlm {
 #ifdef QLM_HAS_PORT_IO
 namespace {
 
-constexpr unsigned long kLpt1Span = 3; // data, status and control registers
-
-void releasePorts() {
-    ioperm(kLpt2Data, 1, 0);
-    ioperm(kLpt1Data, kLpt1Span, 0);
+// One address at a time: the three need not sit together on a card.
+void releasePorts(const PortAddresses& addresses) {
+    for (const std::uint16_t address : {addresses.lpt2, addresses.lpt1, addresses.status})
+        ioperm(address, 1, 0);
 }
 
 } // namespace
 
-std::unique_ptr<DirectIoPort> DirectIoPort::open(std::string& error) {
-    if (ioperm(kLpt2Data, 1, 1) != 0 || ioperm(kLpt1Data, kLpt1Span, 1) != 0) {
-        const int reason = errno;
-        releasePorts(); // the first grant may have succeeded
-        error = portAccessFailure("direct I/O", reason);
-        return nullptr;
+std::unique_ptr<DirectIoPort> DirectIoPort::open(const PortAddresses& addresses, std::string& error) {
+    for (const std::uint16_t address : {addresses.lpt2, addresses.lpt1, addresses.status}) {
+        if (ioperm(address, 1, 1) != 0) {
+            const int reason = errno;
+            releasePorts(addresses); // an earlier grant may have succeeded
+            error = portAccessFailure("direct I/O", reason);
+            return nullptr;
+        }
     }
-    return std::make_unique<DirectIoPort>(Granted{});
+    return std::make_unique<DirectIoPort>(Granted{}, addresses);
 }
 
-DirectIoPort::~DirectIoPort() { releasePorts(); }
+DirectIoPort::~DirectIoPort() { releasePorts(addresses_); }
 
 void DirectIoPort::write(std::uint16_t address, std::uint8_t value) { outb(value, address); }
 
@@ -40,7 +41,7 @@ std::uint8_t DirectIoPort::read(std::uint16_t address) { return inb(address); }
 
 #else
 
-std::unique_ptr<DirectIoPort> DirectIoPort::open(std::string& error) {
+std::unique_ptr<DirectIoPort> DirectIoPort::open(const PortAddresses&, std::string& error) {
     error = "Cannot open direct I/O: direct I/O exists only on x86 PCs.";
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "port/DevPort.h"
 #include "port/DirectIoPort.h"
+#include "port/MappedPort.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,16 +33,21 @@ bool parseLinkKind(const std::string& text, LinkKind& kind) {
 }
 
 std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& error) {
+    std::unique_ptr<PortIo> io;
     switch (config.kind) {
     case LinkKind::DirectIo:
-        return DirectIoPort::open(error);
+        io = DirectIoPort::open(config.addresses, error);
+        break;
     case LinkKind::DevPort:
-        return DevPort::open(config.device, error);
+        io = DevPort::open(config.device, error);
+        break;
     case LinkKind::Simulated:
+        error = "The simulated board is not a real link and has no port to open.";
         break;
     }
-    error = "The simulated board is not a real link and has no port to open.";
-    return nullptr;
+    if (!io)
+        return nullptr;
+    return std::make_unique<MappedPort>(std::move(io), config.addresses);
 }
 
 bool dropAllCapabilities(std::string& error) {

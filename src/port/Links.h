@@ -1,5 +1,6 @@
 #pragma once
 
+#include "port/PortAddresses.h"
 #include "port/PortIo.h"
 
 #include <memory>
@@ -13,14 +14,16 @@ enum class LinkKind { Simulated, DirectIo, DevPort };
 struct LinkConfig {
     LinkKind kind = LinkKind::Simulated;
     std::string device = "/dev/port"; // for DevPort
+    PortAddresses addresses;          // where 888, 632 and 890 really go on a real link
 };
 
 // Parses the [LINK] TYPE value: "simulated", "direct" or "devport", letter case ignored.
 // Anything else gives nullopt-like false and leaves kind as it was.
 bool parseLinkKind(const std::string& text, LinkKind& kind);
 
-// Opens a real link. On failure returns nullptr and puts into error a sentence naming the link and the
-// system's reason (no permission, no such device, kernel lockdown, not an x86 machine).
+// Opens a real link, its addresses moved where config.addresses says. On failure returns nullptr and puts
+// into error a sentence naming the link and the system's reason (no permission, no such device, kernel
+// lockdown, not an x86 machine).
 std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& error);
 
 // Drops every capability of the process (effective, permitted, inheritable, ambient, and the bounding set

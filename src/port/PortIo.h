@@ -13,6 +13,9 @@ public:
     virtual std::uint8_t read(std::uint16_t address) = 0;
     // A short name for the window and for messages, such as "simulated board" or "/dev/port".
     virtual std::string describe() const = 0;
+    // The I/O address that a read or write of address really reaches: a link that moves the standard
+    // addresses to a card's own says where they went.
+    virtual std::uint16_t physical(std::uint16_t address) const { return address; }
 };
 
 inline constexpr std::uint16_t kLpt1Data = 888; // 0x378

@@ -81,6 +81,8 @@ constexpr std::array kOptions{
                    c.problem = "--remote needs [ADDRESS:]PORT, such as 4532 or 127.0.0.1:4532, not '" + args[0] + "'";
                }
            }},
+    Option{"--template", "", 0, 0, "show where the template frequency table QLM4.mdb is found and exit",
+           [](CommandLine& c, std::span<const std::string>) { c.action = CommandLine::Action::ShowTemplate; }},
 };
 
 const Option* find(std::string_view name) {

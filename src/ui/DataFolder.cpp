@@ -15,8 +15,29 @@ fs::path DataFolder::path() {
     return fs::path(home && *home ? home : ".") / ".local" / "share" / "qlm";
 }
 
+std::vector<fs::path> DataFolder::templateSources(const fs::path& program) {
+    const fs::path folder = program.parent_path().lexically_normal();
+    if (folder == fs::path(QLM_BUILD_PROGRAM_DIR).lexically_normal())
+        return {fs::path(QLM_BUILD_DATA_DIR) / "QLM4.mdb"};
+    std::vector<fs::path> sources{(folder / QLM_BIN_TO_DATA_DIR / "qlm" / "QLM4.mdb").lexically_normal()};
+    const fs::path installed = fs::path(QLM_DATA_DIR) / "QLM4.mdb";
+    if (installed != sources.front())
+        sources.push_back(installed);
+    return sources;
+}
+
 std::vector<fs::path> DataFolder::templateSources() {
-    return {fs::path(QLM_BUILD_DATA_DIR) / "QLM4.mdb", fs::path(QLM_DATA_DIR) / "QLM4.mdb"};
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    return templateSources(ec ? fs::path() : program);
+}
+
+fs::path DataFolder::findTemplate(const std::vector<fs::path>& sources) {
+    std::error_code ec;
+    for (const auto& source : sources)
+        if (fs::is_regular_file(source, ec))
+            return source;
+    return {};
 }
 
 bool DataFolder::provideTemplate(const fs::path& folder, const std::vector<fs::path>& sources) {

@@ -10,8 +10,15 @@ class DataFolder {
 public:
     // $XDG_DATA_HOME/qlm, else ~/.local/share/qlm.
     static std::filesystem::path path();
-    // The template's sources in order: the build's copy, then the installed one.
+    // Where the template is looked for, for the program at program (its own path). A program in the build
+    // folder takes the build's copy; any other, an installed one, looks beside itself (bin/../share/qlm,
+    // so a copy installed under another prefix or DESTDIR finds its own) and then where it was meant to be
+    // installed. An installed program never looks into the build folder.
+    static std::vector<std::filesystem::path> templateSources(const std::filesystem::path& program);
+    // The same for the running program.
     static std::vector<std::filesystem::path> templateSources();
+    // The first source that is a file, or an empty path.
+    static std::filesystem::path findTemplate(const std::vector<std::filesystem::path>& sources);
     // Copies the first source that exists to folder/QLM4.mdb, unless a file of that name is already
     // there: the user's edits are never overwritten. Returns false when nothing could be copied.
     static bool provideTemplate(const std::filesystem::path& folder,

@@ -26,6 +26,26 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// --template: where the program finds the template it copies to the user's data folder.
+int showTemplate() {
+    using qlm::ui::DataFolder;
+    const auto sources = DataFolder::templateSources();
+    const auto found = DataFolder::findTemplate(sources);
+    if (found.empty()) {
+        std::fputs("qlm: no template QLM4.mdb; looked for", stderr);
+        for (const auto& source : sources)
+            std::fprintf(stderr, " %s", source.c_str());
+        std::fputs("\n", stderr);
+        return 1;
+    }
+    std::printf("%s\n", found.c_str());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     using namespace qlm;
     QElapsedTimer started;
@@ -39,6 +59,8 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::ShowVersion:
         std::fputs(versionText().c_str(), stdout);
         return 0;
+    case CommandLine::Action::ShowTemplate:
+        return showTemplate();
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "qlm: %s\n", line.problem.c_str());
         return 2;
@@ -59,6 +81,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
     QApplication::setApplicationName(QStringLiteral("qlm"));
+    QApplication::setDesktopFileName(QStringLiteral(QLM_APP_ID)); // the installed entry, for the window's icon
 
     const auto dataFolder = ui::DataFolder::path();
     ui::DataFolder::provideTemplate(dataFolder, ui::DataFolder::templateSources());

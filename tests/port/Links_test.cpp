@@ -54,7 +54,7 @@ TEST(Links, DevPortOnAMissingDeviceNamesThePathAndTheReason) {
     test::TempDir dir;
     const std::string path = dir.file("nope").string();
     std::string error;
-    EXPECT_EQ(openRealLink({LinkKind::DevPort, path}, error), nullptr);
+    EXPECT_EQ(openRealLink({LinkKind::DevPort, path, {}}, error), nullptr);
     EXPECT_THAT(error, HasSubstr(path));
     EXPECT_THAT(error, HasSubstr("No such file or directory"));
 }
@@ -63,7 +63,7 @@ TEST(Links, DevPortPutsEachByteAtTheOffsetOfItsAddress) {
     test::TempDir dir;
     const auto file = dir.write("port", std::string(1024, '\0'));
     std::string error;
-    auto io = openRealLink({LinkKind::DevPort, file.string()}, error);
+    auto io = openRealLink({LinkKind::DevPort, file.string(), {}}, error);
     ASSERT_NE(io, nullptr) << error;
     EXPECT_EQ(io->describe(), file.string());
 
@@ -114,13 +114,13 @@ TEST(Links, WithoutCapabilitiesTheRealLinksRefuseWithTheFix) {
             return text.find(part) != std::string::npos;
         };
         std::string error;
-        if (openRealLink({LinkKind::DevPort, readOnly.string()}, error))
+        if (openRealLink({LinkKind::DevPort, readOnly.string(), {}}, error))
             return 2;
         if (!has(error, readOnly.c_str()) || !has(error, "Permission denied") ||
             !has(error, "setcap cap_sys_rawio+ep "))
             return std::fprintf(stderr, "%s\n", error.c_str()), 3;
         error.clear();
-        if (openRealLink({LinkKind::DirectIo, {}}, error))
+        if (openRealLink({LinkKind::DirectIo, {}, {}}, error))
             return 2;
         const bool explained = has(error, "setcap cap_sys_rawio+ep ") || has(error, "kernel lockdown") ||
                                has(error, "only on x86") || has(error, "offers no such access");

@@ -1,4 +1,5 @@
 #include "core/ControllerState.h"
+#include "port/MappedPort.h"
 #include "port/PortLink.h"
 #include "port/SimulatedBoard.h"
 #include "support/RecordingPort.h"
@@ -58,6 +59,27 @@ TEST_F(PortLinkTest, ReadoutShowsTheControlThenTheLpt1DataRegisterWritingNothing
     link.PortReadout();
     EXPECT_THAT(prompter.texts(), ElementsAre("Port 37A= 224", "Port &H378= 255"));
     EXPECT_THAT(io.log, ElementsAre(Access{false, kStatusAddress, 224}, Access{false, kLpt1Data, 255}));
+}
+
+TEST(PortLinkOnACard, TheReadoutNamesTheAddressesReallyRead) {
+    test::AnsweringPort card;
+    card.answers[0xD012] = 224;
+    card.answers[0xD010] = 74;
+    auto recording = std::make_unique<test::RecordingPort>(card);
+    test::RecordingPort& log = *recording;
+    MappedPort io(std::move(recording), PortAddresses{0xD010, 0xC010, 0xD012});
+    ControllerState state;
+    test::ScriptedPrompter prompter;
+    PortLink link(io, state, prompter);
+
+    link.PortReadout();
+    EXPECT_THAT(prompter.texts(), ElementsAre("Port D012= 224", "Port &HD010= 74"));
+    state.PortBase = kLpt2Data;
+    link.WriteCode(30);
+    EXPECT_EQ(link.PollStatus(), 224);
+    EXPECT_THAT(log.log, ElementsAre(Access{false, 0xD012, 224}, Access{false, 0xD010, 74},
+                                     Access{true, 0xC010, 30}, Access{true, 0xD012, 0},
+                                     Access{false, 0xD012, 224}));
 }
 
 TEST(PortLinkOnSimulatedBoard, PollSeesTheCarrierOnTheCodeJustWritten) {

@@ -1,13 +1,16 @@
+#include "port/PortAddresses.h"
 #include "port/SimulatedBoard.h"
 #include "shell/BoardLink.h"
 #include "settings/SettingsFile.h"
 #include "support/Capabilities.h"
 #include "support/Child.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 
 namespace qlm::test {
 namespace {
@@ -112,6 +115,94 @@ TEST(BoardLink, WhenTheDropFailsARealLinkIsClosedAndTheSimulatedBoardTakesOver) 
     link = openBoardLink(settings, refused);
     ASSERT_NE(link.simulated, nullptr);
     EXPECT_NE(link.problem.find("Operation not permitted"), std::string::npos) << link.problem;
+std::vector<KernelParallelPort> cardAtD010() {
+    return parallelPortsIn("  0378-037f : parport0\n  d000-d002 : parport1\n  d010-d017 : parport1\n");
+}
+
+std::vector<KernelParallelPort> onlyACard() {
+    return parallelPortsIn("  d000-d002 : parport0\n  d010-d017 : parport0\n");
+}
+
+std::vector<KernelParallelPort> onlyTheStandardPort() { return parallelPortsIn("  0378-037f : parport0\n"); }
+
+TEST(BoardLink, AFailedRealLinkNamesTheKernelsPortsAndTheSimulatedBoardKeepsItsAddresses) {
+    TempDir dir;
+    SettingsFile settings(dir.file("QLM4.INI"));
+    settings.WriteSetting("LINK", "TYPE", "devport");
+    settings.WriteSetting("LINK", "DEVICE", dir.file("no-such-port").string());
+    settings.WriteSetting("LINK", "LPT1", "0xd010");
+    BoardLink failed = openBoardLink(settings, cardAtD010);
+    ASSERT_NE(failed.simulated, nullptr);
+    EXPECT_NE(failed.problem.find("No such file or directory"), std::string::npos) << failed.problem;
+    EXPECT_NE(failed.problem.find("parport1 at 0xd000-0xd002 and 0xd010-0xd017"), std::string::npos)
+        << failed.problem;
+    EXPECT_NE(failed.problem.find("simulated board"), std::string::npos) << failed.problem;
+
+    settings.WriteSetting("LINK", "TYPE", "simulated");
+    BoardLink board = openBoardLink(settings, cardAtD010);
+    EXPECT_EQ(board.problem, "");
+    board.io->write(kLpt1Data, 74);
+    EXPECT_EQ(board.simulated->latched(kLpt1Data), 74);
+    EXPECT_EQ(board.io->physical(kLpt1Data), kLpt1Data);
+}
+
+// Each case opens a device file link in a child without capabilities (an open link drops them).
+TEST(BoardLink, TheLinkSettingsMoveTheAddressesAndExplainWhatTheyCannotUse) {
+    struct Case {
+        const char* lpt1;
+        const char* lpt2;
+        const char* status;
+        std::vector<KernelParallelPort> (*kernel)();
+        PortAddresses expected;
+        std::vector<const char*> problemMentions; // empty: no problem
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, onlyACard, {888, 632, 890}, {"No port address is set", "LPT1=0xd010"}},
+        {nullptr, nullptr, nullptr, onlyTheStandardPort, {888, 632, 890}, {}},
+        {nullptr, nullptr, nullptr, cardAtD010, {888, 632, 890}, {}},
+        {"0xd010", nullptr, nullptr, cardAtD010, {0xD010, 632, 0xD012}, {}},
+        {" 53264 ", "0xC010", "0xd00A", cardAtD010, {0xD010, 0xC010, 0xD00A}, {}},
+        {"d010",
+         nullptr,
+         nullptr,
+         cardAtD010,
+         {888, 632, 890},
+         {"LPT1=d010 is no I/O address", "QLM uses 0x378.", "parport1 at"}},
+        {"0xd010",
+         "LPT2",
+         "0x60",
+         onlyTheStandardPort,
+         {0xD010, 632, 0xD012},
+         {"LPT2=LPT2 is no I/O address", "QLM uses 0x278.", "STATUS=0x60 is no", "QLM uses 0xd012."}},
+    };
+    TempDir dir;
+    const auto port = dir.write("port", std::string(0xE000, '\0'));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        SettingsFile settings(dir.file("QLM4.INI"));
+        settings.DeleteSettingsSection("LINK");
+        settings.WriteSetting("LINK", "TYPE", "devport");
+        settings.WriteSetting("LINK", "DEVICE", port.string());
+        for (const auto& [key, value] : {std::pair{"LPT1", k.lpt1}, {"LPT2", k.lpt2}, {"STATUS", k.status}})
+            if (value)
+                settings.WriteSetting("LINK", key, value);
+        const int status = runUnprivileged([&] {
+            const BoardLink link = openBoardLink(settings, k.kernel);
+            if (link.simulated)
+                return std::fprintf(stderr, "%s\n", link.problem.c_str()), 1;
+            const PortAddresses used{link.io->physical(kLpt1Data), link.io->physical(kLpt2Data),
+                                     link.io->physical(kStatusAddress)};
+            if (!(used == k.expected))
+                return std::fprintf(stderr, "%x %x %x\n", used.lpt1, used.lpt2, used.status), 2;
+            if (k.problemMentions.empty() != link.problem.empty())
+                return std::fprintf(stderr, "%s\n", link.problem.c_str()), 3;
+            for (const char* part : k.problemMentions)
+                if (link.problem.find(part) == std::string::npos)
+                    return std::fprintf(stderr, "%s\n", link.problem.c_str()), 4;
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << "case " << i << ": 1 no link, 2 wrong addresses, 3 and 4 wrong problem";
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@ TEST(CommandLine, ActionsAndRefusals) {
         {{"--help"}, Action::ShowHelp, ""},
         {{"--version"}, Action::ShowVersion, ""},
         {{"--version", "--help"}, Action::ShowVersion, ""},
+        {{"--template"}, Action::ShowTemplate, ""},
+        {{"--version", "--template"}, Action::ShowVersion, ""},
         {{"-platform", "offscreen"}, Action::RunWindow, ""},
         {{"-reverse", "x", "y"}, Action::Refuse, "unexpected argument 'y' (see --help)"},
         {{"--bogus"}, Action::Refuse, "unknown option '--bogus' (see --help)"},
@@ -101,6 +103,7 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheProgram) {
     EXPECT_NE(help.find("--help"), std::string::npos);
     EXPECT_NE(help.find("--version"), std::string::npos);
     EXPECT_NE(help.find("--remote [ADDRESS:]PORT"), std::string::npos);
+    EXPECT_NE(help.find("--template"), std::string::npos);
     EXPECT_TRUE(versionText().starts_with("qlm "));
 }
 

@@ -50,6 +50,19 @@ private slots:
         QCOMPARE(contents(target), std::string("edited by the user"));
     }
 
+    void anInstalledProgramLooksBesideItselfAndNeverIntoTheBuild() {
+        const auto sources = DataFolder::templateSources("/stage/opt/qlm/bin/qlm");
+        QVERIFY(!sources.empty());
+        QCOMPARE(sources.front(), fs::path("/stage/opt/qlm/share/qlm/QLM4.mdb"));
+        for (const auto& source : sources)
+            QVERIFY2(source.parent_path() != qlm::test::templateDatabase().parent_path(), source.c_str());
+
+        TempDir dir;
+        const auto found = dir.write("found.mdb", "template");
+        QCOMPARE(DataFolder::findTemplate({dir.file("missing.mdb"), found}), found);
+        QCOMPARE(DataFolder::findTemplate({dir.file("missing.mdb")}), fs::path());
+    }
+
     void noSourceIsReported() {
         TempDir dir;
         QVERIFY(!DataFolder::provideTemplate(dir.file("data"), {dir.file("missing.mdb")}));

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder as a package would, checks the tree, and runs the installed
+# program to show that it finds its template where it was installed, not in the build.
+# Usage: check-install.sh SOURCE_DIR BUILD_DIR BUILD_PROGRAM APP_ID
+set -euo pipefail
+source=$1 build=$2 built_program=$3 app_id=$4
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+usr="$stage/usr"
+
+expected=$(printf '%s\n' \
+  bin/qlm \
+  share/applications/"$app_id".desktop \
+  share/doc/qlm/README.md \
+  share/icons/hicolor/scalable/apps/qlm.svg \
+  share/man/man1/qlm.1.gz \
+  share/metainfo/"$app_id".metainfo.xml \
+  share/qlm/QLM4.mdb | sort)
+[ -f "$source/LICENSE" ] && expected=$(printf '%s\nshare/doc/qlm/copyright\n' "$expected" | sort)
+actual=$(cd "$usr" && find . -type f -printf '%P\n' | sort)
+[ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
+[ -x "$usr/bin/qlm" ] || fail "bin/qlm is not executable"
+[ "$(find "$stage" -not -path "$usr*" -mindepth 1 | wc -l)" -eq 0 ] || fail "files outside the prefix"
+
+# The installed program, away from any display: its version and the template it would copy.
+export QT_QPA_PLATFORM=offscreen HOME="$stage/home" XDG_DATA_HOME="$stage/home/data"
+version=$("$usr/bin/qlm" --version)
+[[ $version =~ ^qlm\ [0-9]+\.[0-9]+ ]] || fail "--version printed: $version"
+"$usr/bin/qlm" --help | grep -q -- '--template' || fail "--help names no --template"
+template=$("$usr/bin/qlm" --template) || fail "the installed program finds no template"
+[ "$template" = "$usr/share/qlm/QLM4.mdb" ] || fail "the installed program takes $template"
+cmp -s "$template" "$build/data/QLM4.mdb" || fail "the installed template differs from the build's"
+# The program in the build folder keeps taking the build's copy.
+[ "$("$built_program" --template)" = "$build/data/QLM4.mdb" ] || fail "the built program lost its template"
+# With the installed template gone, the installed program reports it rather than reaching for the build's.
+rm "$usr/share/qlm/QLM4.mdb"
+if "$usr/bin/qlm" --template >/dev/null 2>&1; then fail "the installed program found a template elsewhere"; fi
+[ ! -e "$stage/home" ] || fail "--version, --help or --template wrote into the home folder"
+
+warnings=$(MANWIDTH=80 man --warnings -l "$usr/share/man/man1/qlm.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page renders with warnings:"$'\n'"$warnings"
+MANWIDTH=80 man -l "$usr/share/man/man1/qlm.1.gz" 2>/dev/null | grep -q 'LPT1=address' || fail "manual page text"
+
+desktop-file-validate "$usr/share/applications/$app_id.desktop" >/dev/null ||
+  fail "desktop entry: $(desktop-file-validate "$usr/share/applications/$app_id.desktop")"
+appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
+  fail "metainfo: $(appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml")"
+echo "installed tree, program, manual page, desktop entry and metainfo are sound"
