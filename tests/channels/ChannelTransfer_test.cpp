@@ -99,16 +99,19 @@ TEST_F(ChannelTransferTest, TableImportReplacesOrAppendsAndTakesTheFormsOthersWr
 }
 
 TEST_F(ChannelTransferTest, TableTakesAllRowsOrNoneWhenTheFileRefusesOne) {
-    const std::string target = test::makeDatabase(dir.file("guarded.mdb"), {{1, "a", "x"}}).string();
-    test::execSql(target, R"(CREATE TRIGGER refuse BEFORE INSERT ON "QLM4DX Freq" WHEN NEW.FREQ = 'boom'
-                              BEGIN SELECT RAISE(ABORT, 'no boom here'); END)");
+    // A constraint of the file's own refuses one row (triggers are off on QLM's connection).
+    const std::string target = test::makeDatabase(dir.file("guarded.mdb"), {}).string();
+    test::execSql(target, R"(DROP TABLE "QLM4DX Freq";
+        CREATE TABLE "QLM4DX Freq" (ASCII INTEGER, FREQ TEXT CONSTRAINT noboom CHECK (FREQ <> 'boom'),
+                                    "CHANNEL ID" TEXT, LOCK_OUT INTEGER NOT NULL DEFAULT 0);
+        INSERT INTO "QLM4DX Freq" VALUES (1, 'a', 'x', 0))");
     const std::string file = csv("list.csv", "ASCII,FREQ\n1,27.000\n2,boom\n3,27.010\n");
     const std::string before = bytesOf(target);
     for (const bool append : {false, true}) {
         const TransferResult result = transfer.importTable(file, target, append);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message,
-                  "Nothing was imported into guarded.mdb: the file refused the rows: no boom here.");
+                  "Nothing was imported into guarded.mdb: the file refused the rows: CHECK constraint failed: noboom.");
         EXPECT_EQ(test::tableRows(target), std::vector<std::string>{"1|a|x|0"});
         EXPECT_EQ(bytesOf(target), before);
     }
@@ -278,7 +281,7 @@ TEST_F(ChannelTransferTest, BadFilesAreRefusedAndChangeNothing) {
 TEST_F(ChannelTransferTest, AnUnusableDatabaseIsNamed) {
     const std::string junk = csv("junk.mdb", "not a database at all, just text that is long enough to look");
     EXPECT_EQ(transfer.exportTable(junk, "").message,
-              "Nothing was exported: junk.mdb cannot be opened: file is not a database.");
+              "Nothing was exported: junk.mdb cannot be opened: it is not a database file.");
     EXPECT_EQ(transfer.importBank(settings, 3, csv("x.csv", "Location,Frequency\n1,27.405\n"), "").message,
               "Nothing was imported into BANK 3: no database file is named.");
 }

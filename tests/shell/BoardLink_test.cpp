@@ -115,6 +115,8 @@ TEST(BoardLink, WhenTheDropFailsARealLinkIsClosedAndTheSimulatedBoardTakesOver) 
     link = openBoardLink(settings, refused);
     ASSERT_NE(link.simulated, nullptr);
     EXPECT_NE(link.problem.find("Operation not permitted"), std::string::npos) << link.problem;
+}
+
 std::vector<KernelParallelPort> cardAtD010() {
     return parallelPortsIn("  0378-037f : parport0\n  d000-d002 : parport1\n  d010-d017 : parport1\n");
 }
