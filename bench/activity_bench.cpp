@@ -4,40 +4,22 @@
 #include "activity/BandPicture.h"
 #include "activity/Recording.h"
 #include "port/ExampleSynthesizer.h"
-#include "support/ControllerFixture.h"
+#include "support/ControllerRig.h"
+
+#include "AllocationCount.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <sys/resource.h>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting every allocation shows whether a warm tick allocates (see cycle_bench.cpp).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace qlm::test {
 namespace {
 
 using activity::ActivityLog;
 
-struct Rig : ControllerFixture {
-    void TestBody() override {}
-};
+using Rig = ControllerRig;
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -58,11 +40,11 @@ void BM_IdleTickRecording(benchmark::State& state) {
     rig.board.setCarrier(static_cast<std::uint8_t>(rig.c.port.lastCode()), signal);
     rig.c.cycle.tick();
     rig.c.cycle.tick();
-    const long before = allocations.load();
+    const long before = bench::allocationCount();
     for (auto _ : state)
         rig.c.cycle.tick();
     state.counters["allocs_per_tick"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
     state.SetLabel(std::string(recordingOn ? "recording on" : "recording off") +
                    (signal ? ", signal on" : ", quiet"));
 }

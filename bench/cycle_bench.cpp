@@ -2,29 +2,12 @@
 #include "core/Clock.h"
 #include "support/ControllerRig.h"
 
+#include "AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <thread>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting every allocation in this program shows whether a warm tick allocates. GCC takes the malloc/free
-// pair inside replacement operators for a mismatch; it is the standard way to replace them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace qlm::test {
 namespace {
@@ -37,11 +20,11 @@ void BM_IdleTick(benchmark::State& state) {
     rig.c.tuner.SendCode();
     rig.c.cycle.tick();
     rig.c.cycle.tick();
-    const long before = allocations.load();
+    const long before = bench::allocationCount();
     for (auto _ : state)
         rig.c.cycle.tick();
     state.counters["allocs_per_tick"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_IdleTick);
 

@@ -31,12 +31,10 @@ void report(benchmark::State& state, const std::vector<double>& overshoot, doubl
     state.counters["cpu_share_pct"] = 100.0 * cpu / waited;
 }
 
-// As SendCode waits: the target is the scan time from a reading taken just before.
-void BM_ScanTimeWait(benchmark::State& state) {
+// As SendCode waits: the target is the scan time from a reading taken just before. `wait` is how the
+// clock is held until the target.
+template <typename Wait> void measureWaits(benchmark::State& state, SteadyClock& clock, Wait wait) {
     const double length = static_cast<double>(state.range(0)) * 0.0002;
-    SteadyClock clock;
-    for (int i = 0; i < 20; ++i) // let the margin settle on this machine's wake-up latency
-        clock.waitUntil(clock.now() + 0.0002);
     std::vector<double> overshoot;
     double cpu = 0;
     double waited = 0;
@@ -44,13 +42,20 @@ void BM_ScanTimeWait(benchmark::State& state) {
         const double cpuBefore = threadCpuSeconds();
         const double start = clock.now();
         const double target = start + length;
-        clock.waitUntil(target);
+        wait(target);
         const double end = clock.now();
         cpu += threadCpuSeconds() - cpuBefore;
         waited += end - start;
         overshoot.push_back(end - target);
     }
     report(state, overshoot, cpu, waited);
+}
+
+void BM_ScanTimeWait(benchmark::State& state) {
+    SteadyClock clock;
+    for (int i = 0; i < 20; ++i) // let the margin settle on this machine's wake-up latency
+        clock.waitUntil(clock.now() + 0.0002);
+    measureWaits(state, clock, [&clock](double target) { clock.waitUntil(target); });
     state.counters["spin_margin_us"] = clock.spinMargin() * 1e6;
 }
 BENCHMARK(BM_ScanTimeWait)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
@@ -59,22 +64,8 @@ BENCHMARK(BM_ScanTimeWait)->Arg(1000)->Iterations(15)->Unit(benchmark::kMillisec
 
 // The busy wait it replaced, for comparison: the whole wait on the CPU.
 void BM_BusyWait(benchmark::State& state) {
-    const double length = static_cast<double>(state.range(0)) * 0.0002;
     SteadyClock clock;
-    std::vector<double> overshoot;
-    double cpu = 0;
-    double waited = 0;
-    for (auto _ : state) {
-        const double cpuBefore = threadCpuSeconds();
-        const double start = clock.now();
-        const double target = start + length;
-        clock.Clock::waitUntil(target);
-        const double end = clock.now();
-        cpu += threadCpuSeconds() - cpuBefore;
-        waited += end - start;
-        overshoot.push_back(end - target);
-    }
-    report(state, overshoot, cpu, waited);
+    measureWaits(state, clock, [&clock](double target) { clock.Clock::waitUntil(target); });
 }
 BENCHMARK(BM_BusyWait)->Arg(50)->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "channels/CsvText.h"
 #include "channels/Megahertz.h"
 #include "channels/TableTags.h"
+#include "core/PlainText.h"
 
 #include <charconv>
 #include <optional>
@@ -11,13 +12,7 @@ namespace qlm {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using text::trimmed;
 
 std::optional<std::size_t> columnOf(const std::vector<std::string>& header, std::string_view name) {
     for (std::size_t i = 0; i < header.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "channels/Megahertz.h"
 
+#include "core/PlainText.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -29,13 +31,7 @@ std::optional<std::int64_t> wholeNumber(std::string_view digits) {
     return value;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using text::trimmed;
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;

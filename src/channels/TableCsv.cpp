@@ -1,6 +1,7 @@
 #include "channels/TableCsv.h"
 
 #include "channels/CsvText.h"
+#include "core/PlainText.h"
 #include "freqdb/CodeText.h"
 
 #include <array>
@@ -13,26 +14,10 @@ namespace {
 enum Column { kAscii, kFreq, kChnl, kLockOut, kColumns };
 constexpr std::array<std::string_view, kColumns> kNames = {"ASCII", "FREQ", "CHANNEL ID", "LOCK_OUT"};
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using text::trimmed;
 
 // Header names as SQLite matches field names: letter case and surrounding blanks do not count.
-bool sameName(std::string_view a, std::string_view b) {
-    a = trimmed(a);
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return text::sameIgnoringCase(trimmed(a), b); }
 
 // 0 and 1 as written here; -1, yes/no and true/false as other databases and spreadsheets write them.
 std::optional<bool> lockOutOf(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "freqdb/SqliteFile.h"
 
+#include "core/PlainText.h"
 #include "freqdb/CodeText.h"
 
 #include <sqlite3.h>
@@ -29,18 +30,6 @@ constexpr int kLongestValue = 1 << 20;
 constexpr int kLongestStatement = 1 << 16;
 // How often, in virtual-machine steps, a running statement looks at the clock.
 constexpr int kStepsBetweenChecks = 100;
-
-bool sameName(std::string_view a, std::string_view b) {
-    // SQLite names compare without regard to ASCII case.
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -196,7 +185,7 @@ bool SqliteFile::checkSchema() {
         anyField = true;
         const std::string name = columnText(info.get(), 0);
         for (std::size_t i = 0; i < kFields.size(); ++i)
-            present[i] = present[i] || sameName(name, kFields[i]);
+            present[i] = present[i] || text::sameIgnoringCase(name, kFields[i]); // as SQLite matches names
     }
     if (rc != SQLITE_DONE)
         return failFromDb();

@@ -1,5 +1,5 @@
 #include "settings/IniLayout.h"
-#include "settings/IniText.h"
+#include "core/PlainText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +16,9 @@ struct Line {
     LineKind kind;
 };
 
-using ini::isBlank;
-using ini::lowered;
-using ini::trimmed;
+using text::isBlank;
+using text::lowered;
+using text::trimmed;
 
 // Line ends as SimpleIni knows them: LF, CRLF and a lone CR.
 std::vector<std::string_view> splitLines(std::string_view text) {

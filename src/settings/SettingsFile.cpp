@@ -1,5 +1,5 @@
 #include "settings/SettingsFile.h"
-#include "settings/IniText.h"
+#include "core/PlainText.h"
 
 #include "settings/AtomicFile.h"
 #include "settings/FileStamp.h"
@@ -34,9 +34,9 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool isQuote(char c) { return c == '"' || c == '\''; }
 
-using ini::isBlank;
-using ini::lowered;
-using ini::trimmed;
+using text::isBlank;
+using text::lowered;
+using text::trimmed;
 
 bool wrappedInQuotes(std::string_view v) {
     return v.size() >= 2 && isQuote(v.front()) && v.front() == v.back();

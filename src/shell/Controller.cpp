@@ -1,6 +1,6 @@
 #include "shell/Controller.h"
 
-#include <cctype>
+#include "core/PlainText.h"
 
 namespace qlm {
 
@@ -23,16 +23,7 @@ void Controller::reopenTable() { database.LoadDataBase(); }
 
 void Controller::reloadBank(std::string_view section) {
     // Section names match as the settings file matches them: letter case and blanks around do not count.
-    const auto key = [](std::string_view name) {
-        while (!name.empty() && name.front() == ' ')
-            name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ')
-            name.remove_suffix(1);
-        std::string lower(name);
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower;
-    };
+    const auto key = [](std::string_view name) { return text::lowered(text::trimmed(name)); };
     if (key(state.BankName) != key(section))
         return;
     // The list shows the new slots with the same one selected; the radio stays where it is, and so does

@@ -38,10 +38,7 @@ void Session::tick() {
     }
     if (moved())
         emit tickChanged();
-    if (controller_.programEnd.requested() && !endSignalled_) {
-        endSignalled_ = true;
-        emit endRequested();
-    }
+    signalEndOnce();
 }
 
 bool Session::moved() {
@@ -54,13 +51,17 @@ bool Session::moved() {
     return true;
 }
 
-void Session::refresh() {
-    if (moved())
-        emit changed();
+void Session::signalEndOnce() {
     if (controller_.programEnd.requested() && !endSignalled_) {
         endSignalled_ = true;
         emit endRequested();
     }
+}
+
+void Session::refresh() {
+    if (moved())
+        emit changed();
+    signalEndOnce();
 }
 
 } // namespace qlm::ui

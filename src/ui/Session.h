@@ -40,6 +40,7 @@ signals:
 
 private:
     bool moved();
+    void signalEndOnce(); // endRequested, the first time the program's end is requested
 
     Controller& controller_;
     std::uint64_t panelSeen_ = ~0ull;
