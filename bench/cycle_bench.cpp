@@ -52,7 +52,7 @@ void BM_ScanStepFullBank(benchmark::State& state) {
     }
     rig.loadBank(slots);
     rig.c.panel.check1.set(true);
-    rig.c.state.GroupLoaded = 0;
+    rig.c.requests.clearBankRetune();
     rig.clock.step = 1.0;
     rig.c.scanner.scanButton();
     for (auto _ : state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ControllerState.h"
+#include "core/CycleRequests.h"
 #include "tuning/Entry.h"
 #include "core/FrontPanel.h"
 #include "core/ProgramEnd.h"
@@ -71,6 +72,7 @@ public:
     void watchStatus(StatusWatcher* watcher) { cycle.watch(watcher); }
 
     ControllerState state;
+    CycleRequests requests;
     FrontPanel panel;
     ProgramEnd programEnd;
 

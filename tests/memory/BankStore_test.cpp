@@ -57,12 +57,12 @@ TEST_F(BankStoreTest, SaveRewritesTheSectionInListOrderWithoutTuning) {
 
 TEST_F(BankStoreTest, UseBankHandsTheRetuneToTheCycleOnlyWhenItBecomesChecked) {
     c.panel.check1.set(true);
-    EXPECT_EQ(c.state.GroupLoaded, 1);
-    c.state.GroupLoaded = 0;
+    EXPECT_TRUE(c.requests.bankRetune());
+    c.requests.clearBankRetune();
     c.panel.check1.set(true);
-    EXPECT_EQ(c.state.GroupLoaded, 0);
+    EXPECT_FALSE(c.requests.bankRetune());
     c.panel.check1.set(false);
-    EXPECT_EQ(c.state.GroupLoaded, 0);
+    EXPECT_FALSE(c.requests.bankRetune());
 }
 
 TEST_F(BankStoreTest, ASaveTheFileRefusesIsToldAndTheReloadShowsTheFile) {

@@ -420,7 +420,7 @@ void MainWindowTest::operatorsChoicesReachTheFrontPanel() {
 
     rig->find<QAbstractButton>("check1")->click();
     QVERIFY(rig->c.panel.check1.checked());
-    QCOMPARE(rig->c.state.GroupLoaded, 1); // the Use BANK click handler ran
+    QVERIFY(rig->c.requests.bankRetune()); // the Use BANK click handler ran
 
     emit rig->find<QComboBox>("Combo1")->activated(1);
     QCOMPARE(rig->board.latched(kLpt1Data), 45);
