@@ -67,7 +67,7 @@ void BM_ScanRate(benchmark::State& state) {
     for (auto _ : state) {
         Rig rig;
         SteadyClock steady;
-        Controller c{rig.port, rig.settings, rig.prompter, steady};
+        ControllerParts c{rig.port, rig.settings, rig.prompter, steady};
         const auto path = rig.dir.file("QLM4.mdb");
         std::filesystem::copy_file(templateDatabase(), path);
         c.panel.CD1FileName.set(path.string());

@@ -274,7 +274,7 @@ void BoardWindow::showRates() {
 }
 
 void BoardWindow::sync() {
-    const std::uint16_t base = session_.controller().state.PortBase == kLpt2Data ? kLpt2Data : kLpt1Data;
+    const std::uint16_t base = session_.controller().state().PortBase == kLpt2Data ? kLpt2Data : kLpt1Data;
     lines_->setTitle(QString("Data lines at %1 (%2)").arg(base).arg(base == kLpt2Data ? "LPT2" : "LPT1"));
     const std::uint8_t latched = board_.latched(base);
     if (lampBits_ != latched) {

@@ -69,7 +69,7 @@ TEST_F(BankStoreTest, ASaveTheFileRefusesIsToldAndTheReloadShowsTheFile) {
     loadBank({{0, "27.255"}});
     // Make the settings folder's path unusable: the atomic write cannot create its temporary file.
     SettingsFile blocked(dir.write("not-a-folder", "x") / "QLM4.INI");
-    Controller other{board, blocked, prompter, clock};
+    ControllerParts other{board, blocked, prompter, clock};
     other.state.BankName = "BANK 1";
     other.bank.comboGROUP();
     other.panel.Combo1.remove(0);
