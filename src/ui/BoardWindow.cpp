@@ -4,6 +4,7 @@
 #include "port/ExampleSynthesizer.h"
 #include "port/SimulatedBoard.h"
 #include "shell/Controller.h"
+#include "ui/Look.h"
 #include "ui/Session.h"
 
 #include <QCheckBox>
@@ -286,9 +287,7 @@ void BoardWindow::sync() {
             if (!((changed >> bit) & 1))
                 continue;
             const bool high = (latched >> bit) & 1;
-            lamps_[bit]->setStyleSheet(
-                QString("background: %1; border: 1px solid #404040; border-radius: 9px;")
-                    .arg(high ? "#ff3030" : "#4a1010"));
+            Look::lamp(lamps_[bit], high);
             lamps_[bit]->setAccessibleDescription(high ? "high" : "low");
         }
         code_->setText(QString::number(latched));

@@ -2,6 +2,7 @@
 
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 #include "ui/Session.h"
 #include "ui/Twips.h"
 
@@ -27,7 +28,7 @@ QIcon navIcon(int direction, bool toEnd) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    painter.setBrush(Look::kBlack);
     const qreal tip = direction < 0 ? 2.5 : 9.5;
     const qreal base = direction < 0 ? 9.5 : 2.5;
     QPainterPath triangle;
@@ -88,7 +89,7 @@ void DatabasePanelWidget::buildNavigationBar(QWidget* box) {
     bar->setObjectName("Data1");
     bar->setAccessibleName("RECORD");
     bar->setGeometry(twipsRect(360, 360, 2295, 330));
-    bar->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Look::lineBox(bar);
     Controller& c = session_.controller();
     using Button = Controller::RecordButton;
     const int h = px(330);
@@ -116,10 +117,7 @@ QLineEdit* DatabasePanelWidget::boundBox(QWidget* box, const char* name, const Q
     e->setObjectName(name);
     e->setAccessibleName(caption.trimmed());
     e->setGeometry(twipsRect(1560, top, 1095, 375));
-    QPalette lcd = e->palette();
-    lcd.setColor(QPalette::Base, Qt::black);
-    lcd.setColor(QPalette::Text, QColor(0, 255, 255));
-    e->setPalette(lcd);
+    Look::boxColours(e, Look::kCyan, Look::kBlack);
     // Only the operator's typing edits the record; sync() sets the text with signals blocked anyway.
     connect(e, &QLineEdit::textEdited, this,
             [this, edit](const QString& text) { session_.act([&edit, text] { edit(text.toStdString()); }); });

@@ -35,10 +35,7 @@ MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/qlm.svg")));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::kLightGrey);
-    p.setColor(QPalette::Button, Look::kLightGrey);
-    setPalette(p);
+    Look::greyFace(this);
 
     // No layout: controls keep their places and sizes whatever the window's size.
     auto* client = new QWidget(this);

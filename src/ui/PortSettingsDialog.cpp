@@ -2,6 +2,7 @@
 
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 #include "ui/Session.h"
 #include "ui/Twips.h"
 
@@ -25,7 +26,7 @@ QFrame* frame3d(QWidget* parent, const char* name, const QString& accessibleName
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
     frame->setAccessibleName(accessibleName);
-    frame->setFrameStyle(QFrame::Box | QFrame::Sunken); // etched, as a caption-less 3-D frame
+    Look::frame3d(frame); // a caption-less 3-D frame
     frame->setGeometry(place);
     return frame;
 }
@@ -46,10 +47,7 @@ PortSettingsDialog::PortSettingsDialog(Session& session, QWidget* parent)
     setAccessibleName("PORT SETTINGS");
     setFixedSize(twipsSize(5010, 2310));
     setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    grey.setColor(QPalette::Button, QColor(192, 192, 192));
-    setPalette(grey);
+    Look::greyFace(this);
     setAutoFillBackground(true);
     move(px(2640), px(2010)); // the screen place of the layout; a moved dialog is not re-centred
 
