@@ -76,10 +76,10 @@ public:
 
     // --- The database panel ---
     enum class RecordButton {
-        First,    // the navigation bar Data1
-        Previous, //
-        Next,     //
-        Last,     //
+        First,    // Data1First, on the navigation bar Data1
+        Previous, // Data1Previous
+        Next,     // Data1Next
+        Last,     // Data1Last
         Delete,   // BTNDelete
         Add,      // BTNnew
         Connect,  // BTNsearch
