@@ -34,7 +34,7 @@ void BM_IdleTickRecording(benchmark::State& state) {
     Rig rig;
     rig.openTemplate();
     rig.c.tuner.SendCode();
-    activity::Recording recording(rig.c, rig.prompter, rig.settings);
+    activity::Recording recording(rig.controller, rig.prompter, rig.settings);
     if (recordingOn && !recording.start(rig.dir.file("activity.db")))
         state.SkipWithError(recording.log().error().c_str());
     rig.board.setCarrier(static_cast<std::uint8_t>(rig.c.port.lastCode()), signal);

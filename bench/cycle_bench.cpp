@@ -52,7 +52,7 @@ void BM_ScanStepFullBank(benchmark::State& state) {
     }
     rig.loadBank(slots);
     rig.c.panel.check1.set(true);
-    rig.c.state.GroupLoaded = 0;
+    rig.c.requests.clearBankRetune();
     rig.clock.step = 1.0;
     rig.c.scanner.scanButton();
     for (auto _ : state)
@@ -67,7 +67,7 @@ void BM_ScanRate(benchmark::State& state) {
     for (auto _ : state) {
         Rig rig;
         SteadyClock steady;
-        Controller c{rig.port, rig.settings, rig.prompter, steady};
+        ControllerParts c{rig.port, rig.settings, rig.prompter, steady};
         const auto path = rig.dir.file("QLM4.mdb");
         std::filesystem::copy_file(templateDatabase(), path);
         c.panel.CD1FileName.set(path.string());

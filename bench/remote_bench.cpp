@@ -6,8 +6,9 @@
 // thread, so that the benchmark's own thread can be the client with a plain blocking socket).
 #include "core/Clock.h"
 #include "port/SimulatedBoard.h"
-#include "shell/Controller.h"
 #include "settings/SettingsFile.h"
+#include "shell/Controller.h"
+#include "shell/ControllerParts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
@@ -58,7 +59,8 @@ private:
         SettingsFile settings{dir.file("QLM4.INI")};
         ScriptedPrompter prompter;
         SteadyClock clock;
-        Controller c{board, settings, prompter, clock};
+        ControllerParts c{board, settings, prompter, clock};
+        Controller controller{c};
         c.state.PortBase = kLpt1Data;
         const auto path = dir.file("QLM4.mdb");
         std::filesystem::copy_file(templateDatabase(), path);
@@ -69,7 +71,7 @@ private:
 
         QEventLoop loop;
         loop_ = &loop;
-        ui::Session session(c);
+        ui::Session session(controller);
         ui::RemoteServer server(session);
         server.listen(QHostAddress::LocalHost, 0);
         ui::CycleTimer cycle;

@@ -34,11 +34,11 @@ std::string fileName(const std::string& path) {
 
 } // namespace
 
-std::int16_t ControllerTuned::code() const { return c_.port.lastCode(); }
+std::int16_t ControllerTuned::code() const { return c_.tunedCode(); }
 
 void ControllerTuned::describe(Hit& hit) const {
-    const ControllerState& s = c_.state;
-    const FrontPanel& panel = c_.panel;
+    const ControllerState& s = c_.state();
+    const FrontPanel& panel = c_.panel();
     hit.tag = panel.Text1.get();
     hit.channel = panel.Text2.get();
     hit.id = panel.Text3.get();

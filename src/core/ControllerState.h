@@ -20,9 +20,7 @@ struct ControllerState {
     std::array<std::string, kBankEntries> BankLock{};
     std::int16_t MemoIndex = 0;
     std::int16_t MemoScanOn = 0;
-    std::string PendingRX;
     std::int16_t BankChannel = 0;
-    std::int16_t GroupLoaded = 0;
     std::int16_t PresetShown = 0;
     std::string PortName;
     std::int16_t DataBaseBad = 0;

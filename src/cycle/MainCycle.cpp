@@ -1,6 +1,7 @@
 #include "cycle/MainCycle.h"
 
 #include "core/ControllerState.h"
+#include "core/CycleRequests.h"
 #include "tuning/Entry.h"
 #include "core/FrontPanel.h"
 #include "core/ProgramEnd.h"
@@ -87,28 +88,28 @@ bool MainCycle::pollAndSwitch(std::int16_t& status) {
 }
 
 void MainCycle::takeKeypadEntry() {
-    ControllerState& s = p_.state;
-    if (s.PendingRX.empty())
+    CycleRequests& r = p_.requests;
+    if (r.entry().empty())
         return;
     // One or two characters are a CB channel, anything longer a frequency tag.
-    if (characterCount(s.PendingRX) <= 2) {
-        p_.panel.Text2.set(s.PendingRX);
+    if (characterCount(r.entry()) <= 2) {
+        p_.panel.Text2.set(r.entry());
         p_.entry.CBchannel();
     } else {
-        p_.panel.Text1.set(s.PendingRX);
+        p_.panel.Text1.set(r.entry());
         p_.entry.RXfreq();
     }
     p_.panel.check1.set(false);
-    s.PendingRX.clear();
+    r.clearEntry();
 }
 
 void MainCycle::retuneBank() {
-    ControllerState& s = p_.state;
-    if (s.GroupLoaded != 1)
+    if (!p_.requests.bankRetune())
         return;
+    // Checking Use BANK here asks for a retune again, which this one answers.
     p_.panel.check1.set(true);
-    s.GroupLoaded = 0;
-    p_.entry.tuneBankSlot(s.BankChannel);
+    p_.requests.clearBankRetune();
+    p_.entry.tuneBankSlot(p_.state.BankChannel);
 }
 
 void MainCycle::keepLockoutsValid() {

@@ -5,6 +5,7 @@
 namespace qlm {
 
 struct ControllerState;
+class CycleRequests;
 struct FrontPanel;
 class FreqTable;
 class PortLink;
@@ -28,6 +29,7 @@ class MainCycle {
 public:
     struct Parts {
         ControllerState& state;
+        CycleRequests& requests;
         FrontPanel& panel;
         FreqTable& table;
         PortLink& port;

@@ -1,6 +1,7 @@
 #include "keypad/Keypad.h"
 
 #include "core/ControllerState.h"
+#include "core/CycleRequests.h"
 #include "core/FrontPanel.h"
 #include "core/Prompter.h"
 #include "core/TextNumber.h"
@@ -56,7 +57,7 @@ void Keypad::enter() {
 
     Outcome outcome = Outcome::Finish;
     if (mode == kRx) {
-        state_.PendingRX = panel_.TextBuilder1.get();
+        requests_.tuneEntry(panel_.TextBuilder1.get());
     } else if (mode == kTx) {
         panel_.TX.set(panel_.TextBuilder1.get());
         clearFields();

@@ -6,6 +6,7 @@
 namespace qlm {
 
 struct ControllerState;
+class CycleRequests;
 struct FrontPanel;
 class Prompter;
 class BankStore;
@@ -22,8 +23,9 @@ public:
     static constexpr std::string_view kDelete = "DELETE CHNL";
     static constexpr std::string_view kBank = "BANK 1-9";
 
-    Keypad(ControllerState& state, FrontPanel& panel, Prompter& prompter, BankStore& bank)
-        : state_(state), panel_(panel), prompter_(prompter), bank_(bank) {}
+    Keypad(ControllerState& state, CycleRequests& requests, FrontPanel& panel, Prompter& prompter,
+           BankStore& bank)
+        : state_(state), requests_(requests), panel_(panel), prompter_(prompter), bank_(bank) {}
 
     void digit(char d); // TB0 to TB9 and TBdot
     void clear();       // TBclr
@@ -52,6 +54,7 @@ private:
     void clearFields();
 
     ControllerState& state_;
+    CycleRequests& requests_;
     FrontPanel& panel_;
     Prompter& prompter_;
     BankStore& bank_;

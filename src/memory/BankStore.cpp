@@ -1,6 +1,7 @@
 #include "memory/BankStore.h"
 
 #include "core/ControllerState.h"
+#include "core/CycleRequests.h"
 #include "tuning/Entry.h"
 #include "core/FrontPanel.h"
 #include "core/Prompter.h"
@@ -10,9 +11,9 @@
 
 namespace qlm {
 
-BankStore::BankStore(ControllerState& state, FrontPanel& panel, SettingsFile& settings, Prompter& prompter,
-                     Entry& entry)
-    : state_(state), panel_(panel), settings_(settings), prompter_(prompter), entry_(entry) {
+BankStore::BankStore(ControllerState& state, CycleRequests& requests, FrontPanel& panel, SettingsFile& settings,
+                     Prompter& prompter, Entry& entry)
+    : state_(state), requests_(requests), panel_(panel), settings_(settings), prompter_(prompter), entry_(entry) {
     panel_.Combo1.onSelect([this] { onSelect(); });
     panel_.check1.onClick([this] { onUseBankClick(); });
 }
@@ -59,7 +60,7 @@ void BankStore::onSelect() {
 
 void BankStore::onUseBankClick() {
     if (panel_.check1.checked())
-        state_.GroupLoaded = 1;
+        requests_.retuneBankSlot();
 }
 
 } // namespace qlm

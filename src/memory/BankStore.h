@@ -5,6 +5,7 @@
 namespace qlm {
 
 struct ControllerState;
+class CycleRequests;
 struct FrontPanel;
 class SettingsFile;
 class Prompter;
@@ -15,8 +16,8 @@ class Entry;
 // the main cycle.
 class BankStore {
 public:
-    BankStore(ControllerState& state, FrontPanel& panel, SettingsFile& settings, Prompter& prompter,
-              Entry& entry);
+    BankStore(ControllerState& state, CycleRequests& requests, FrontPanel& panel, SettingsFile& settings,
+              Prompter& prompter, Entry& entry);
 
     void comboGROUP();
     // Returns false, having told the operator, when the file could not be written; the caller's reload then
@@ -31,6 +32,7 @@ private:
     void onUseBankClick();
 
     ControllerState& state_;
+    CycleRequests& requests_;
     FrontPanel& panel_;
     SettingsFile& settings_;
     Prompter& prompter_;

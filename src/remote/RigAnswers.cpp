@@ -49,7 +49,7 @@ std::string hertzText(std::int64_t hertz) { return std::to_string(hertz) + ".000
 std::string dumpState(const Controller& c) {
     std::int64_t low = 0;
     std::int64_t high = 0;
-    c.table.forEachTag([&](const std::string& tag) {
+    c.table().forEachTag([&](const std::string& tag) {
         if (const auto hz = tagHertz(tag)) {
             low = low == 0 ? *hz : std::min(low, *hz);
             high = std::max(high, *hz);
@@ -117,7 +117,7 @@ int setSplitVfo(Controller& c, const Args& a) {
 }
 
 int getSplitFreq(Controller& c, RigReply& r) {
-    const auto hz = tagHertz(c.panel.TX.get());
+    const auto hz = tagHertz(c.panel().TX.get());
     if (!hz)
         return kRigNotAvailable;
     r.values.emplace_back("TX Frequency", std::to_string(*hz));
@@ -178,7 +178,7 @@ int answerRig(Controller& c, const RigCommand& command, const Args& a, RigReply&
     if (name == "set_ptt")
         return setPtt(a);
     if (name == "get_split_vfo") {
-        const bool split = c.panel.OPTIONsplit2.get();
+        const bool split = c.panel().OPTIONsplit2.get();
         r.values = {{"Split", split ? "1" : "0"}, {"TX VFO", split ? "VFOB" : "VFOA"}};
         return kRigOk;
     }

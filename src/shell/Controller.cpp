@@ -1,67 +1,199 @@
 #include "shell/Controller.h"
 
 #include "core/PlainText.h"
+#include "shell/ControllerParts.h"
 
 namespace qlm {
 
-Controller::Controller(PortIo& io, SettingsFile& settings, Prompter& prompter, Clock& clock)
-    : table(prompter), port(io, state, prompter), portSettings(state, panel, port),
-      tuner(state, panel, table, port, prompter, clock), database(state, panel, table, prompter, programEnd),
-      databasePanel(table, tuner, database, prompter), entry(state, panel, table, tuner, prompter),
-      bank(state, panel, settings, prompter, entry), presets(state, panel, settings, table, tuner, prompter),
-      keypad(state, panel, prompter, bank), scanner(state, panel, table, tuner, entry, presets, prompter),
-      split(state, panel, table, tuner, scanner),
-      cycle({state, panel, table, port, prompter, database, tuner, entry, split, scanner, programEnd}),
-      startup({state, panel, settings, prompter, database, bank, port, programEnd}), settings_(settings),
-      prompter_(prompter) {}
+Controller::Controller(ControllerParts& parts) : p_(parts) {}
 
-std::string Controller::databaseFile() const { return panel.CD1FileName.get(); }
+FrontPanel& Controller::panel() { return p_.panel; }
+const FrontPanel& Controller::panel() const { return p_.panel; }
+const ControllerState& Controller::state() const { return p_.state; }
+const FreqTable& Controller::table() const { return p_.table; }
+const ViewState& Controller::view() const { return p_.view; }
+std::int16_t Controller::tunedCode() const { return p_.port.lastCode(); }
 
-void Controller::closeTable() { table.close(); }
+void Controller::press(Button button) {
+    switch (button) {
+    case Button::TuneDown:
+        return p_.entry.tuneDown();
+    case Button::TuneUp:
+        return p_.entry.tuneUp();
+    case Button::Scan:
+        return p_.scanner.scanButton();
+    case Button::Seek:
+        return p_.scanner.seekButton();
+    case Button::Lock:
+        return p_.scanner.lockButton();
+    case Button::Unlock:
+        return p_.scanner.unlockButton();
+    case Button::Memo:
+        return p_.presets.memo();
+    case Button::MemoScan:
+        return p_.scanner.memoScanButton();
+    case Button::Transmit:
+        return p_.split.transmitButton();
+    case Button::FrequencyEnter:
+        return p_.entry.RXfreq();
+    case Button::ChannelEnter:
+        return p_.entry.CBchannel();
+    }
+}
 
-void Controller::reopenTable() { database.LoadDataBase(); }
+void Controller::pressPreset(int number) { p_.presets.press(number); }
+
+void Controller::press(Key key) {
+    Keypad& k = p_.keypad;
+    switch (key) {
+    case Key::Clear:
+        return k.clear();
+    case Key::Cancel:
+        return k.cancel();
+    case Key::Rx:
+        return k.rx();
+    case Key::Tx:
+        return k.tx();
+    case Key::Recall:
+        return k.recall();
+    case Key::Store:
+        return k.store();
+    case Key::Bank:
+        return k.bank();
+    case Key::Insert:
+        return k.insert();
+    case Key::Delete:
+        return k.remove();
+    case Key::Import:
+        return k.import();
+    case Key::Enter:
+        return k.enter();
+    }
+}
+
+void Controller::typeDigit(char digit) { p_.keypad.digit(digit); }
+
+void Controller::press(RecordButton button) {
+    DatabasePanel& d = p_.databasePanel;
+    switch (button) {
+    case RecordButton::First:
+        return d.first();
+    case RecordButton::Previous:
+        return d.previous();
+    case RecordButton::Next:
+        return d.next();
+    case RecordButton::Last:
+        return d.last();
+    case RecordButton::Delete:
+        return d.remove();
+    case RecordButton::Add:
+        return d.add();
+    case RecordButton::Connect:
+        return d.connect();
+    case RecordButton::Load:
+        return d.load();
+    }
+}
+
+void Controller::editRecord(RecordBox box, std::string text) {
+    switch (box) {
+    case RecordBox::Code:
+        return p_.table.editASCII(std::move(text));
+    case RecordBox::Frequency:
+        return p_.table.editFREQ(std::move(text));
+    case RecordBox::Id:
+        return p_.table.editCHNL(std::move(text));
+    }
+}
+
+void Controller::editLockOut(bool locked) { p_.table.editLockOut(locked); }
+
+void Controller::portSettingsOk() { p_.portSettings.ok(); }
+void Controller::portLabelClicked() { p_.portSettings.portLabelClicked(); }
+
+bool Controller::chooseView(View view) {
+    switch (view) {
+    case View::Minimum:
+        return p_.view.Minimum();
+    case View::Keypad:
+        return p_.view.Keypad();
+    case View::DataBase:
+        return p_.view.DataBaseControl();
+    case View::Split:
+        return p_.view.RxTxSplit();
+    }
+    return false;
+}
+
+void Controller::load() { p_.startup.load(); }
+bool Controller::tick() { return p_.cycle.tick(); }
+bool Controller::confirmExit() { return p_.startup.confirmExit(); }
+void Controller::unload() { p_.startup.unload(); }
+void Controller::endWithoutSaving() { p_.programEnd.request(); }
+bool Controller::ending() const { return p_.programEnd.requested(); }
+
+bool Controller::settling() const { return p_.panel.Text1.get() == "QLM" || p_.database.choosing(); }
+
+SettingsFile& Controller::settings() { return p_.settings; }
+Prompter& Controller::prompter() { return p_.prompter; }
+
+std::string Controller::databaseFile() const { return p_.panel.CD1FileName.get(); }
+
+void Controller::closeTable() { p_.table.close(); }
+
+void Controller::reopenTable() { p_.database.LoadDataBase(); }
 
 void Controller::reloadBank(std::string_view section) {
     // Section names match as the settings file matches them: letter case and blanks around do not count.
     const auto key = [](std::string_view name) { return text::lowered(text::trimmed(name)); };
-    if (key(state.BankName) != key(section))
+    if (key(p_.state.BankName) != key(section))
         return;
     // The list shows the new slots with the same one selected; the radio stays where it is, and so does
     // the display that shows it.
+    FrontPanel& panel = p_.panel;
     const int selected = panel.Combo1.selected();
     const std::string frequency = panel.Text1.get();
     const std::string slot = panel.GroupChannel.get();
-    bank.comboGROUP();
-    bank.selectWithoutTuning(selected < 0 ? 0 : selected);
+    p_.bank.comboGROUP();
+    p_.bank.selectWithoutTuning(selected < 0 ? 0 : selected);
     panel.Text1.set(frequency);
     panel.GroupChannel.set(slot);
 }
 
-bool Controller::settling() const { return panel.Text1.get() == "QLM" || database.choosing(); }
+const std::string& Controller::tunedTag() const { return p_.tuner.tunedTag(); }
 
 bool Controller::tuneTag(const std::string& tag) {
-    if (!table.holdsTag(tag))
+    if (!p_.table.holdsTag(tag))
         return false;
-    panel.Text1.set(tag);
-    entry.RXfreq();
+    p_.panel.Text1.set(tag);
+    p_.entry.RXfreq();
     return true;
 }
 
+int Controller::bankSlot() const { return p_.panel.Combo1.selected(); }
+
 bool Controller::pickBankSlot(int slot) {
+    FrontPanel& panel = p_.panel;
     if (slot < 0 || slot >= panel.Combo1.count())
         return false;
     const std::string& tag = panel.Combo1.entries()[static_cast<std::size_t>(slot)];
-    if (tag.empty() || !table.holdsTag(tag))
+    if (tag.empty() || !p_.table.holdsTag(tag))
         return false;
     panel.Combo1.select(slot);
     return true;
 }
 
+void Controller::setSplit(bool on) { p_.panel.OPTIONsplit2.set(on); }
+
 bool Controller::setTxTag(const std::string& tag) {
-    if (!table.holdsTag(tag))
+    if (!p_.table.holdsTag(tag))
         return false;
-    panel.TX.set(tag);
+    p_.panel.TX.set(tag);
     return true;
 }
+
+std::int16_t Controller::boardStatus() const { return p_.port.lastStatus(); }
+
+void Controller::watchStatus(StatusWatcher* watcher) { p_.cycle.watch(watcher); }
 
 } // namespace qlm

@@ -1,6 +1,7 @@
 #include "ui/AboutBox.h"
 
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 #include "ui/Twips.h"
 
 #include <QFrame>
@@ -13,8 +14,6 @@ namespace qlm::ui {
 
 namespace {
 constexpr int kLifetimeMs = 20000;
-const QColor kLightGrey(192, 192, 192);
-const QColor kMaroon(128, 0, 0);
 
 QLabel* line(QWidget* panel, const char* name, const QString& text, const QRect& place, const QFont& font,
              const QColor& colour) {
@@ -23,11 +22,8 @@ QLabel* line(QWidget* panel, const char* name, const QString& text, const QRect&
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    QPalette look = label->palette();
-    look.setColor(QPalette::Window, kLightGrey);
-    look.setColor(QPalette::WindowText, colour);
-    label->setPalette(look);
-    label->setAutoFillBackground(true);
+    Look::fill(label, Look::kLightGrey);
+    Look::textColour(label, colour);
     return label;
 }
 } // namespace
@@ -51,10 +47,7 @@ AboutBox::AboutBox(QWidget* mainWindow)
     setAccessibleName("About QLM 4.0");
     setFixedSize(twipsSize(7320, 1995));
     setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    Look::fill(this, Look::kGrey);
     move(px(1245), px(1680));
 
     buildPanel();
@@ -72,12 +65,8 @@ void AboutBox::buildPanel() {
     panel_ = new QFrame(this);
     panel_->setObjectName("Panel3D1");
     panel_->setGeometry(twipsRect(0, 30, 7335, 1935));
-    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel_->setLineWidth(2);
-    QPalette look = panel_->palette();
-    look.setColor(QPalette::Window, kLightGrey);
-    panel_->setPalette(look);
-    panel_->setAutoFillBackground(true);
+    Look::panel3d(panel_, 2);
+    Look::fill(panel_, Look::kLightGrey);
 
     auto* image = new QLabel(panel_);
     image->setObjectName("Image1");
@@ -86,13 +75,13 @@ void AboutBox::buildPanel() {
     image->setPixmap(QIcon(":/qlm.svg").pixmap(image->size()));
 
     line(panel_, "Label1", "QLM Tuner Control", twipsRect(1080, 240, 5436, 540),
-         Fonts::font(Fonts::Face::Display, 18, true), kMaroon);
+         Fonts::font(Fonts::Face::Display, 18, true), Look::kMaroon);
     line(panel_, "Label2", "Version 4.0 for 27 MHz PLL radios", twipsRect(732, 780, 6336, 276),
-         Fonts::font(Fonts::Face::Display, 13.5, true), kMaroon);
+         Fonts::font(Fonts::Face::Display, 13.5, true), Look::kMaroon);
     line(panel_, "Label3", "Tuner board on the parallel port", twipsRect(1560, 1164, 4092, 252),
-         Fonts::font(Fonts::Face::Sans, 8.25, true), Qt::black);
+         Fonts::font(Fonts::Face::Sans, 8.25, true), Look::kBlack);
     line(panel_, "Label4", "Tune, scan and remember the band", twipsRect(480, 1440, 6492, 372),
-         Fonts::font(Fonts::Face::Serif, 13.5, true, true), Qt::black);
+         Fonts::font(Fonts::Face::Serif, 13.5, true, true), Look::kBlack);
 }
 
 // Only the face's own strips close the box; a click on the panel or its labels reaches here too, and is

@@ -4,6 +4,7 @@
 #include "activity/Recording.h"
 #include "ui/BandChart.h"
 #include "ui/HitListModel.h"
+#include "ui/Look.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -60,7 +61,7 @@ ActivityWindow::ActivityWindow(activity::Recording& recording, QWidget* parent)
     auto* chartScroll = new QScrollArea(this);
     chartScroll->setWidget(chart_);
     chartScroll->setWidgetResizable(true);
-    chartScroll->setFrameShape(QFrame::StyledPanel);
+    Look::styledPanel(chartScroll);
 
     model_ = new HitListModel(recording_.log(), this);
     table_ = new QTableView(this);

@@ -1,6 +1,7 @@
 #include "ui/BandChart.h"
 
 #include "ui/HitListModel.h"
+#include "ui/Look.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -10,9 +11,6 @@
 namespace qlm::ui {
 
 namespace {
-const QColor kMark(0, 110, 160);
-const QColor kBar(200, 120, 0);
-const QColor kGrid(0, 0, 0, 40);
 constexpr int kAxisHeight = 18;
 constexpr int kMargin = 6;
 constexpr int kMaxParts = 400;
@@ -21,10 +19,7 @@ constexpr int kMaxParts = 400;
 BandChart::BandChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("bandChart"));
     setAccessibleName(QStringLiteral("Band activity"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    Look::fill(this, Look::kWhite);
 }
 
 void BandChart::setPicture(activity::BandPicture picture) {
@@ -73,7 +68,7 @@ void BandChart::paintEvent(QPaintEvent*) {
         const int w = painter.fontMetrics().horizontalAdvance(text);
         const int tx = std::clamp(x - w / 2, line.left(), line.right() - w);
         painter.drawText(tx, kAxisHeight - 5, text);
-        painter.setPen(kGrid);
+        painter.setPen(Look::kChartGrid);
         painter.drawLine(x, kAxisHeight - 2, x, line.bottom());
         painter.setPen(palette().color(QPalette::WindowText));
     }
@@ -91,7 +86,7 @@ void BandChart::paintEvent(QPaintEvent*) {
         const auto& row = picture_.rows[r];
         const int top = line.top() + int(r) * rh;
         if (r % 2 == 1)
-            painter.fillRect(QRect(0, top, width(), rh), QColor(0, 0, 0, 12));
+            painter.fillRect(QRect(0, top, width(), rh), Look::kChartStripe);
         painter.setPen(palette().color(QPalette::WindowText));
         QString label = QString::fromStdString(row.tag);
         if (!row.channel.empty())
@@ -107,7 +102,7 @@ void BandChart::paintEvent(QPaintEvent*) {
                 continue;
             const int x0 = line.left() + line.width() * p / parts;
             const int x1 = std::max(line.left() + line.width() * (p + 1) / parts, x0 + 2);
-            QColor mark = kMark;
+            QColor mark = Look::kChartMark;
             mark.setAlphaF(0.35f + 0.65f * std::min(fill, 1.0f));
             painter.fillRect(QRect(x0, top + 3, x1 - x0, rh - 6), mark);
         }
@@ -116,7 +111,7 @@ void BandChart::paintEvent(QPaintEvent*) {
         const int barLeft = line.right() + kMargin + 4;
         const int barMax = 50;
         const int bar = std::max(1, int(barMax * double(row.busyMs) / double(busiest)));
-        painter.fillRect(QRect(barLeft, top + 4, bar, rh - 8), kBar);
+        painter.fillRect(QRect(barLeft, top + 4, bar, rh - 8), Look::kChartBar);
         const double share = span > 0 ? 100.0 * double(row.busyMs) / span : 0.0;
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(QRect(barLeft + barMax + 6, top, width() - barLeft - barMax - 6, rh),
@@ -124,7 +119,7 @@ void BandChart::paintEvent(QPaintEvent*) {
                          HitListModel::durationText(row.busyMs) + QStringLiteral("  ") +
                              QString::number(share, 'f', share < 10 ? 1 : 0) + QLatin1Char('%'));
     }
-    painter.setPen(kGrid);
+    painter.setPen(Look::kChartGrid);
     painter.drawRect(line.adjusted(0, 0, -1, -1));
 }
 

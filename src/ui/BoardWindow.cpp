@@ -4,6 +4,7 @@
 #include "port/ExampleSynthesizer.h"
 #include "port/SimulatedBoard.h"
 #include "shell/Controller.h"
+#include "ui/Look.h"
 #include "ui/Session.h"
 
 #include <QCheckBox>
@@ -274,7 +275,7 @@ void BoardWindow::showRates() {
 }
 
 void BoardWindow::sync() {
-    const std::uint16_t base = session_.controller().state.PortBase == kLpt2Data ? kLpt2Data : kLpt1Data;
+    const std::uint16_t base = session_.controller().state().PortBase == kLpt2Data ? kLpt2Data : kLpt1Data;
     lines_->setTitle(QString("Data lines at %1 (%2)").arg(base).arg(base == kLpt2Data ? "LPT2" : "LPT1"));
     const std::uint8_t latched = board_.latched(base);
     if (lampBits_ != latched) {
@@ -286,9 +287,7 @@ void BoardWindow::sync() {
             if (!((changed >> bit) & 1))
                 continue;
             const bool high = (latched >> bit) & 1;
-            lamps_[bit]->setStyleSheet(
-                QString("background: %1; border: 1px solid #404040; border-radius: 9px;")
-                    .arg(high ? "#ff3030" : "#4a1010"));
+            Look::lamp(lamps_[bit], high);
             lamps_[bit]->setAccessibleDescription(high ? "high" : "low");
         }
         code_->setText(QString::number(latched));

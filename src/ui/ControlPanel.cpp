@@ -17,12 +17,13 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
     Look::name(this, "SSFrame1", QStringLiteral("Tuning"));
     Look::frame3d(this);
     Controller& c = session.controller();
-    FrontPanel& panel = c.panel;
+    FrontPanel& panel = c.panel();
+    using Button = Controller::Button;
     const QFont modeFont = Fonts::font(Fonts::Face::Sans, 8.25, true, true);
     const QFont presetFont = Fonts::font(Fonts::Face::Sans, 8.25);
 
-    auto* down = new PanelButton(this, session, "Command2", QString(), [&c] { c.entry.tuneDown(); });
-    auto* up = new PanelButton(this, session, "Command1", QString(), [&c] { c.entry.tuneUp(); });
+    auto* down = new PanelButton(this, session, "Command2", QString(), [&c] { c.press(Button::TuneDown); });
+    auto* up = new PanelButton(this, session, "Command1", QString(), [&c] { c.press(Button::TuneUp); });
     down->setAccessibleName(QStringLiteral("TUNE DOWN"));
     up->setAccessibleName(QStringLiteral("TUNE UP"));
     down->setIcon(ArrowPicture::icon(ArrowPicture::Direction::Down));
@@ -39,8 +40,8 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
         int left, top, width, height;
     };
     const Mode modes[] = {
-        {"Command4", panel.Command4, [&c] { c.scanner.scanButton(); }, 2040, 120, 1095, 975},
-        {"Command3", panel.Command3, [&c] { c.scanner.seekButton(); }, 3120, 120, 1095, 975},
+        {"Command4", panel.Command4, [&c] { c.press(Button::Scan); }, 2040, 120, 1095, 975},
+        {"Command3", panel.Command3, [&c] { c.press(Button::Seek); }, 3120, 120, 1095, 975},
     };
     for (const auto& m : modes) {
         auto* b = new PanelButton(this, session, m.name, m.caption, m.action);
@@ -49,9 +50,9 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
         captioned_.push_back(b);
     }
     auto* lock =
-        new PanelButton(this, session, "Command5", QStringLiteral("&LOCK"), [&c] { c.scanner.lockButton(); });
+        new PanelButton(this, session, "Command5", QStringLiteral("&LOCK"), [&c] { c.press(Button::Lock); });
     auto* unlock = new PanelButton(this, session, "Command6", QStringLiteral("&UN LOCK"),
-                                   [&c] { c.scanner.unlockButton(); });
+                                   [&c] { c.press(Button::Unlock); });
     lock->setFont(modeFont);
     unlock->setFont(modeFont);
     Look::place(lock, 4200, 120, 1095, 495);
@@ -63,7 +64,7 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
     for (int n = 1; n <= 9; ++n) {
         const std::string name = "pre" + std::to_string(n) + "BTN";
         auto* b = new PanelButton(this, session, name.c_str(), QStringLiteral("&%1").arg(n),
-                                  [&c, n] { c.presets.press(n); });
+                                  [&c, n] { c.pressPreset(n); });
         QFont f = presetFont;
         f.setBold(true);
         b->setFont(f);
@@ -71,14 +72,14 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
         presets_[static_cast<std::size_t>(n)] = b;
     }
     auto* priority =
-        new PanelButton(this, session, "pre0BTN", QStringLiteral("PRIORITY "), [&c] { c.presets.press(10); });
+        new PanelButton(this, session, "pre0BTN", QStringLiteral("PRIORITY "), [&c] { c.pressPreset(10); });
     priority->setFont(presetFont);
     Look::place(priority, 2280, 1200, 1335, 375);
     presets_[0] = priority;
 
     auto* memoScan =
-        new PanelButton(this, session, "memoscan", panel.memoscan, [&c] { c.scanner.memoScanButton(); });
-    auto* memo = new PanelButton(this, session, "preMEMO", panel.preMEMO, [&c] { c.presets.memo(); });
+        new PanelButton(this, session, "memoscan", panel.memoscan, [&c] { c.press(Button::MemoScan); });
+    auto* memo = new PanelButton(this, session, "preMEMO", panel.preMEMO, [&c] { c.press(Button::Memo); });
     for (auto* b : {memoScan, memo}) {
         b->setFont(presetFont);
         captioned_.push_back(b);
@@ -89,7 +90,7 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
 }
 
 void ControlPanel::syncPresetFonts() {
-    const auto& sizes = session_.controller().panel.presetFont;
+    const auto& sizes = session_.controller().panel().presetFont;
     for (std::size_t n = 0; n < presets_.size(); ++n) {
         const double size = sizes[n].get();
         if (presets_[n]->font().pointSizeF() == size)

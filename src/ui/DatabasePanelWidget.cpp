@@ -2,6 +2,7 @@
 
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 #include "ui/Session.h"
 #include "ui/Twips.h"
 
@@ -27,7 +28,7 @@ QIcon navIcon(int direction, bool toEnd) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    painter.setBrush(Look::kBlack);
     const qreal tip = direction < 0 ? 2.5 : 9.5;
     const qreal base = direction < 0 ? 9.5 : 2.5;
     QPainterPath triangle;
@@ -88,22 +89,23 @@ void DatabasePanelWidget::buildNavigationBar(QWidget* box) {
     bar->setObjectName("Data1");
     bar->setAccessibleName("RECORD");
     bar->setGeometry(twipsRect(360, 360, 2295, 330));
-    bar->setFrameStyle(QFrame::Box | QFrame::Plain);
-    auto& panel = session_.controller().databasePanel;
+    Look::lineBox(bar);
+    Controller& c = session_.controller();
+    using Button = Controller::RecordButton;
     const int h = px(330);
     const int w = px(kNavButtonWidth);
     const int inner = bar->width() - 2;
-    navButton(bar, "Data1First", "First record", -1, true, [&panel] {
-        panel.first();
+    navButton(bar, "Data1First", "First record", -1, true, [&c] {
+        c.press(Button::First);
     })->setGeometry(1, 1, w, h - 2);
-    navButton(bar, "Data1Previous", "Previous record", -1, false, [&panel] {
-        panel.previous();
+    navButton(bar, "Data1Previous", "Previous record", -1, false, [&c] {
+        c.press(Button::Previous);
     })->setGeometry(1 + w, 1, w, h - 2);
-    navButton(bar, "Data1Next", "Next record", 1, false, [&panel] {
-        panel.next();
+    navButton(bar, "Data1Next", "Next record", 1, false, [&c] {
+        c.press(Button::Next);
     })->setGeometry(inner + 1 - 2 * w, 1, w, h - 2);
-    navButton(bar, "Data1Last", "Last record", 1, true, [&panel] {
-        panel.last();
+    navButton(bar, "Data1Last", "Last record", 1, true, [&c] {
+        c.press(Button::Last);
     })->setGeometry(inner + 1 - w, 1, w, h - 2);
     auto* caption = label(bar, "Data1Caption", "RECORD", QRect(1 + 2 * w, 1, inner - 4 * w, h - 2));
     caption->setAlignment(Qt::AlignCenter);
@@ -115,10 +117,7 @@ QLineEdit* DatabasePanelWidget::boundBox(QWidget* box, const char* name, const Q
     e->setObjectName(name);
     e->setAccessibleName(caption.trimmed());
     e->setGeometry(twipsRect(1560, top, 1095, 375));
-    QPalette lcd = e->palette();
-    lcd.setColor(QPalette::Base, Qt::black);
-    lcd.setColor(QPalette::Text, QColor(0, 255, 255));
-    e->setPalette(lcd);
+    Look::boxColours(e, Look::kCyan, Look::kBlack);
     // Only the operator's typing edits the record; sync() sets the text with signals blocked anyway.
     connect(e, &QLineEdit::textEdited, this,
             [this, edit](const QString& text) { session_.act([&edit, text] { edit(text.toStdString()); }); });
@@ -126,15 +125,17 @@ QLineEdit* DatabasePanelWidget::boundBox(QWidget* box, const char* name, const Q
 }
 
 void DatabasePanelWidget::buildBoxes(QWidget* box) {
-    auto& table = session_.controller().table;
+    Controller& c = session_.controller();
+    using Box = Controller::RecordBox;
     label(box, "Label3", "DECIMAL", twipsRect(360, 1080, 975, 255));
     code_ = boundBox(box, "textASCII", "DECIMAL", 960,
-                     [&table](std::string t) { table.editASCII(std::move(t)); });
+                     [&c](std::string t) { c.editRecord(Box::Code, std::move(t)); });
     label(box, "Label4", "FREQUENCY", twipsRect(360, 1560, 1215, 255));
     tag_ = boundBox(box, "TextFREQ", "FREQUENCY", 1440,
-                    [&table](std::string t) { table.editFREQ(std::move(t)); });
+                    [&c](std::string t) { c.editRecord(Box::Frequency, std::move(t)); });
     label(box, "Label7", "ID ", twipsRect(360, 2040, 1095, 255));
-    id_ = boundBox(box, "textCHNL", "ID ", 1920, [&table](std::string t) { table.editCHNL(std::move(t)); });
+    id_ =
+        boundBox(box, "textCHNL", "ID ", 1920, [&c](std::string t) { c.editRecord(Box::Id, std::move(t)); });
 
     // The lockout mark has a place but no use: no operation reads it, so it stays hidden.
     label(box, "Label8", "LOCK OUT", twipsRect(360, 2520, 1095, 255))->hide();
@@ -144,7 +145,7 @@ void DatabasePanelWidget::buildBoxes(QWidget* box) {
     lockOut_->setGeometry(twipsRect(1560, 2520, 255, 255));
     lockOut_->hide();
     connect(lockOut_, &QCheckBox::toggled, this,
-            [this, &table](bool on) { session_.act([&table, on] { table.editLockOut(on); }); });
+            [this, &c](bool on) { session_.act([&c, on] { c.editLockOut(on); }); });
 }
 
 QPushButton* DatabasePanelWidget::button(QWidget* box, const char* name, const QString& caption, int left,
@@ -158,15 +159,16 @@ QPushButton* DatabasePanelWidget::button(QWidget* box, const char* name, const Q
 }
 
 void DatabasePanelWidget::buildButtons(QWidget* box) {
-    auto& panel = session_.controller().databasePanel;
-    button(box, "BTNDelete", "DELETE", 360, 3000, [&panel] { panel.remove(); });
-    button(box, "BTNnew", "ADD", 1560, 3000, [&panel] { panel.add(); });
-    button(box, "BTNsearch", "CONNECT", 360, 3480, [&panel] { panel.connect(); });
-    button(box, "BTNload", "LOAD ", 1560, 3480, [&panel] { panel.load(); });
+    Controller& c = session_.controller();
+    using Button = Controller::RecordButton;
+    button(box, "BTNDelete", "DELETE", 360, 3000, [&c] { c.press(Button::Delete); });
+    button(box, "BTNnew", "ADD", 1560, 3000, [&c] { c.press(Button::Add); });
+    button(box, "BTNsearch", "CONNECT", 360, 3480, [&c] { c.press(Button::Connect); });
+    button(box, "BTNload", "LOAD ", 1560, 3480, [&c] { c.press(Button::Load); });
 }
 
 void DatabasePanelWidget::sync() {
-    const auto& table = session_.controller().table;
+    const auto& table = session_.controller().table();
     const auto mirror = [](QLineEdit* e, const std::string& text) {
         const QString shown = qs(text);
         if (e->text() == shown)

@@ -27,7 +27,7 @@ DisplayPanel::DisplayPanel(QWidget* parent, Session& session) : QFrame(parent) {
     Look::panel3d(this);
     Look::colours(this, Look::kLightGrey, Look::kBlack);
     Controller& c = session.controller();
-    FrontPanel& panel = c.panel;
+    FrontPanel& panel = c.panel();
 
     auto field = [&](const char* name, const char* spoken, TextField& text, int left, int top, int width,
                      int height) {
@@ -41,12 +41,12 @@ DisplayPanel::DisplayPanel(QWidget* parent, Session& session) : QFrame(parent) {
     captionBox(this, "Text5", "MEGAHERTZ", 120, 120, 1332, 372);
     auto* text1 = field("Text1", "MEGAHERTZ", panel.Text1, 135, 360, 1356, 732);
     Look::lcdField(text1, 27.75);
-    text1->onEnter([&c] { c.entry.RXfreq(); });
+    text1->onEnter([&c] { c.press(Controller::Button::FrequencyEnter); });
 
     captionBox(this, "Text6", "CHANNEL", 2280, 120, 972, 372);
     auto* text2 = field("Text2", "CHANNEL", panel.Text2, 2280, 360, 855, 735);
     Look::lcdField(text2, 27.75);
-    text2->onEnter([&c] { c.entry.CBchannel(); });
+    text2->onEnter([&c] { c.press(Controller::Button::ChannelEnter); });
 
     auto* text3 = field("Text3", "CHANNEL ID", panel.Text3, 3225, 405, 3165, 615);
     Look::lcdField(text3, 27.75);

@@ -8,15 +8,13 @@
 #include "ui/PanelField.h"
 #include "ui/Session.h"
 
-#include <functional>
-
 namespace qlm::ui {
 
 KeypadPanel::KeypadPanel(QWidget* parent, Session& session) : QFrame(parent) {
     Look::name(this, "Frame1", QStringLiteral("Keypad"));
     Look::plainFrame(this);
 
-    bankList_ = new BankCombo(this, session, session.controller().panel.Combo1);
+    bankList_ = new BankCombo(this, session, session.controller().panel().Combo1);
     Look::name(bankList_, "Combo1", QStringLiteral("BANK LIST"));
     Look::colours(bankList_, Look::kCyan, Look::kBlack);
     bankList_->setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
@@ -27,7 +25,7 @@ KeypadPanel::KeypadPanel(QWidget* parent, Session& session) : QFrame(parent) {
 }
 
 void KeypadPanel::addDisplay(Session& session) {
-    FrontPanel& panel = session.controller().panel;
+    FrontPanel& panel = session.controller().panel();
     auto* display = new QFrame(this);
     Look::name(display, "SSPanel2", QStringLiteral("Keypad display"));
     Look::panel3d(display);
@@ -61,6 +59,7 @@ void KeypadPanel::addDisplay(Session& session) {
 
 void KeypadPanel::addKeys(Session& session) {
     Controller& c = session.controller();
+    using Key = Controller::Key;
     const QFont bold = Fonts::font(Fonts::Face::Sans, 8.25, true);
     const QFont plain = Fonts::font(Fonts::Face::Sans, 8.25);
 
@@ -70,36 +69,38 @@ void KeypadPanel::addKeys(Session& session) {
     for (int i = 0; i < 11; ++i) {
         const char d = digits[i];
         auto* key = new PanelButton(this, session, digitNames[i], QString(QChar::fromLatin1(d)),
-                                    [&c, d] { c.keypad.digit(d); });
+                                    [&c, d] { c.typeDigit(d); });
         Look::place(key, 120 + 600 * (i % 3), 2160 + 360 * (i / 3), 612, 372);
     }
-    auto* clear = new PanelButton(this, session, "TBclr", QStringLiteral("CLR"), [&c] { c.keypad.clear(); });
+    auto* clear =
+        new PanelButton(this, session, "TBclr", QStringLiteral("CLR"), [&c] { c.press(Key::Clear); });
     clear->setFont(bold);
     Look::place(clear, 1320, 3240, 612, 372);
     auto* enter =
-        new PanelButton(this, session, "EnterBTN", QStringLiteral("ENTER"), [&c] { c.keypad.enter(); });
+        new PanelButton(this, session, "EnterBTN", QStringLiteral("ENTER"), [&c] { c.press(Key::Enter); });
     enter->setFont(bold);
     Look::place(enter, 120, 3720, 1815, 375);
 
     struct Command {
         const char* name;
         const char* caption;
-        std::function<void()> action;
+        Key key;
         int top, height;
     };
     const Command commands[] = {
-        {"RecallBTN", "RECALL", [&c] { c.keypad.recall(); }, 240, 405},
-        {"BANKbtn", "BANK", [&c] { c.keypad.bank(); }, 720, 390},
-        {"TXbtn", "TX", [&c] { c.keypad.tx(); }, 1200, 390},
-        {"TBenter", "RX", [&c] { c.keypad.rx(); }, 1680, 375},
-        {"StoreBTN", "STORE", [&c] { c.keypad.store(); }, 2160, 375},
-        {"AddComboBTN", "INSERT", [&c] { c.keypad.insert(); }, 2520, 375},
-        {"deleteBTN", "DELETE", [&c] { c.keypad.remove(); }, 2880, 375},
-        {"ImportBTN", "IMPORT", [&c] { c.keypad.import(); }, 3240, 375},
-        {"ALLclrBTN", "CANCEL", [&c] { c.keypad.cancel(); }, 3720, 375},
+        {"RecallBTN", "RECALL", Key::Recall, 240, 405},
+        {"BANKbtn", "BANK", Key::Bank, 720, 390},
+        {"TXbtn", "TX", Key::Tx, 1200, 390},
+        {"TBenter", "RX", Key::Rx, 1680, 375},
+        {"StoreBTN", "STORE", Key::Store, 2160, 375},
+        {"AddComboBTN", "INSERT", Key::Insert, 2520, 375},
+        {"deleteBTN", "DELETE", Key::Delete, 2880, 375},
+        {"ImportBTN", "IMPORT", Key::Import, 3240, 375},
+        {"ALLclrBTN", "CANCEL", Key::Cancel, 3720, 375},
     };
     for (const auto& cmd : commands) {
-        auto* b = new PanelButton(this, session, cmd.name, QString::fromLatin1(cmd.caption), cmd.action);
+        auto* b = new PanelButton(this, session, cmd.name, QString::fromLatin1(cmd.caption),
+                                  [&c, key = cmd.key] { c.press(key); });
         b->setFont(plain);
         Look::place(b, 2040, cmd.top, 855, cmd.height);
     }

@@ -17,9 +17,7 @@ QLabel* logoLabel(QWidget* parent, const char* name, const QString& caption, con
     auto* label = new QLabel(caption, parent);
     Look::name(label, name, caption);
     label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    Look::textColour(label, colour);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
@@ -39,10 +37,7 @@ LogoPanel::LogoPanel(QWidget* parent, std::function<void()> showAbout)
 
     auto* label5 = logoLabel(this, "Label5", QStringLiteral("4"),
                              Fonts::font(Fonts::Face::Casual, 15.75, true), Look::kMaroon);
-    label5->setAutoFillBackground(true);
-    QPalette p = label5->palette();
-    p.setColor(QPalette::Window, Look::kLightGrey);
-    label5->setPalette(p);
+    Look::fill(label5, Look::kLightGrey);
     Look::place(label5, 360, 360, 255, 375);
 
     auto* label9a = logoLabel(this, "label9a", QStringLiteral("dx"),

@@ -44,6 +44,33 @@ void Look::colours(QWidget* widget, const QColor& text, const QColor& background
     widget->setAutoFillBackground(true);
 }
 
+void Look::textColour(QWidget* widget, const QColor& text) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, text);
+    widget->setPalette(p);
+}
+
+void Look::fill(QWidget* widget, const QColor& background) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, background);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+void Look::boxColours(QLineEdit* box, const QColor& text, const QColor& base) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::Text, text);
+    box->setPalette(p);
+}
+
+void Look::greyFace(QWidget* widget) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, kLightGrey);
+    p.setColor(QPalette::Button, kLightGrey);
+    widget->setPalette(p);
+}
+
 void Look::lcdField(QLineEdit* field, double points) {
     colours(field, kCyan, kBlack);
     field->setFont(Fonts::lcd(points));
@@ -61,18 +88,15 @@ void Look::tealField(QLineEdit* field, const QFont& font) {
 }
 
 void Look::greyBar(QWidget* widget) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, kLightGrey);
-    p.setColor(QPalette::Button, kLightGrey);
-    widget->setPalette(p);
+    greyFace(widget);
     widget->setAutoFillBackground(true);
     widget->setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
 }
 
-void Look::panel3d(QFrame* frame) {
+void Look::panel3d(QFrame* frame, int lineWidth) {
     frame->setAutoFillBackground(true);
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setLineWidth(1);
+    frame->setLineWidth(lineWidth);
 }
 
 void Look::frame3d(QFrame* frame) {
@@ -86,6 +110,15 @@ void Look::plainFrame(QFrame* frame) {
     frame->setAutoFillBackground(true);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frame->setLineWidth(1);
+}
+
+void Look::lineBox(QFrame* frame) { frame->setFrameStyle(QFrame::Box | QFrame::Plain); }
+
+void Look::styledPanel(QFrame* frame) { frame->setFrameShape(QFrame::StyledPanel); }
+
+void Look::lamp(QWidget* lamp, bool lit) {
+    lamp->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #404040; border-radius: 9px;")
+                            .arg(lit ? QStringLiteral("#ff3030") : QStringLiteral("#4a1010")));
 }
 
 } // namespace qlm::ui

@@ -10,7 +10,9 @@ class QWidget;
 
 namespace qlm::ui {
 
-// The looks the layout names, in one place: colours, frames and the place of every control.
+// The looks in one place: the colours and frames the layout names, the place of every control, and the
+// colours of the windows QLM adds (the band chart, the board's lamps). Widgets and dialogs take their
+// colours and frame styles from here.
 class Look {
 public:
     static inline const QColor kCyan{0, 255, 255};
@@ -19,6 +21,14 @@ public:
     static inline const QColor kGrey{128, 128, 128};
     static inline const QColor kTeal{0, 128, 128};
     static inline const QColor kMaroon{128, 0, 0};
+    static inline const QColor kWhite{255, 255, 255};
+
+    // The activity window's band chart: the marks of the hits, the busy-time bars, the hour lines and
+    // every second row's stripe.
+    static inline const QColor kChartMark{0, 110, 160};
+    static inline const QColor kChartBar{200, 120, 0};
+    static inline const QColor kChartGrid{0, 0, 0, 40};
+    static inline const QColor kChartStripe{0, 0, 0, 12};
 
     // Puts a control at its place and size in twips, in its container's client area.
     static void place(QWidget* widget, int left, int top, int width, int height);
@@ -29,6 +39,14 @@ public:
 
     // Coloured text on a background, in enabled and disabled state alike.
     static void colours(QWidget* widget, const QColor& text, const QColor& background);
+    // Only the text colour (WindowText): a caption on whatever lies behind it.
+    static void textColour(QWidget* widget, const QColor& text);
+    // Only the background (Window), filled.
+    static void fill(QWidget* widget, const QColor& background);
+    // A line edit's text and base only; its frame keeps the style's colours.
+    static void boxColours(QLineEdit* box, const QColor& text, const QColor& base);
+    // The light grey face of a window or dialog: its background and its buttons.
+    static void greyFace(QWidget* widget);
     static void lcdField(QLineEdit* field, double points);
     // Light grey on black, disabled so that the operator cannot edit it.
     static void captionBox(QLineEdit* field);
@@ -36,9 +54,14 @@ public:
     // Light grey background, the window-text colour, "MS Sans Serif" 8.25 bold.
     static void greyBar(QWidget* widget);
 
-    static void panel3d(QFrame* frame); // raised bevel
-    static void frame3d(QFrame* frame); // etched group frame
+    static void panel3d(QFrame* frame, int lineWidth = 1); // raised bevel
+    static void frame3d(QFrame* frame);                    // etched group frame
     static void plainFrame(QFrame* frame);
+    static void lineBox(QFrame* frame);     // a plain line around, as the database panel's record bar
+    static void styledPanel(QFrame* frame); // the style's own panel frame, as around the band chart
+
+    // A lamp of the simulated board's data lines, lit (the line is high) or dark.
+    static void lamp(QWidget* lamp, bool lit);
 };
 
 } // namespace qlm::ui

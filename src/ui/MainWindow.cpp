@@ -35,10 +35,7 @@ MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/qlm.svg")));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::kLightGrey);
-    p.setColor(QPalette::Button, Look::kLightGrey);
-    setPalette(p);
+    Look::greyFace(this);
 
     // No layout: controls keep their places and sizes whatever the window's size.
     auto* client = new QWidget(this);
@@ -139,7 +136,7 @@ void MainWindow::syncPaced() {
 void MainWindow::sync() {
     pacedSync_.stop();
     sinceSync_.start();
-    const QString caption = QString::fromStdString(session_.controller().panel.Caption.get());
+    const QString caption = QString::fromStdString(session_.controller().panel().Caption.get());
     if (caption != windowTitle())
         setWindowTitle(caption);
     display_->sync();
@@ -162,10 +159,10 @@ QSize MainWindow::frameMargins() const {
     return margins.isNull() ? kAssumedFrame : margins;
 }
 
-void MainWindow::runView(bool (ViewState::*command)()) { applyView((session_.controller().view.*command)()); }
+void MainWindow::runView(Controller::View view) { applyView(session_.controller().chooseView(view)); }
 
 void MainWindow::applyView(bool resizeWindow) {
-    const ViewState& view = session_.controller().view;
+    const ViewState& view = session_.controller().view();
     minimumItem_->setChecked(view.minimumChecked());
     keypadItem_->setChecked(view.keypadChecked());
     dataBaseItem_->setChecked(view.dataBaseChecked());
@@ -180,10 +177,10 @@ void MainWindow::applyView(bool resizeWindow) {
         resize(twipsSize(view.size().width, view.size().height) - frameMargins());
 }
 
-void MainWindow::viewMinimum() { runView(&ViewState::Minimum); }
-void MainWindow::viewKeypad() { runView(&ViewState::Keypad); }
-void MainWindow::viewDataBase() { runView(&ViewState::DataBaseControl); }
-void MainWindow::viewSplit() { runView(&ViewState::RxTxSplit); }
+void MainWindow::viewMinimum() { runView(Controller::View::Minimum); }
+void MainWindow::viewKeypad() { runView(Controller::View::Keypad); }
+void MainWindow::viewDataBase() { runView(Controller::View::DataBase); }
+void MainWindow::viewSplit() { runView(Controller::View::Split); }
 
 void MainWindow::showAbout() { AboutBox::showAbout(this); }
 void MainWindow::showHelp() { HelpWindow::showHelp(this); }
@@ -196,7 +193,7 @@ void MainWindow::transferChannels(ChannelsDialog::Direction direction) {
     Controller& controller = session_.controller();
     const QString table = QFileInfo(QString::fromStdString(controller.databaseFile())).fileName();
     // The loaded bank is offered first when it is one of the keypad's nine.
-    const QString bankName = QString::fromStdString(controller.state.BankName).simplified().toUpper();
+    const QString bankName = QString::fromStdString(controller.state().BankName).simplified().toUpper();
     const int loadedBank = bankName.startsWith(QStringLiteral("BANK ")) ? bankName.mid(5).toInt() : 0;
     ChannelsDialog dialog(direction, table, loadedBank, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -293,9 +290,9 @@ void MainWindow::toggleActivity() {
 }
 
 void MainWindow::exitCommand() {
-    if (ended_ || session_.controller().programEnd.requested())
+    if (ended_ || session_.controller().ending())
         return;
-    if (session_.controller().startup.confirmExit())
+    if (session_.controller().confirmExit())
         close();
 }
 
@@ -303,9 +300,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     cycle_.stop();
     if (recording_)
         recording_->shutDown();
-    if (!ended_ && !session_.controller().programEnd.requested()) {
+    if (!ended_ && !session_.controller().ending()) {
         ended_ = true;
-        session_.controller().startup.unload();
+        session_.controller().unload();
     }
     event->accept();
     // Every window goes with the main window, whatever else is open.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Controller.h"
 #include "ui/ChannelsDialog.h"
 #include "ui/CycleTimer.h"
 
@@ -16,7 +17,6 @@ class Recording;
 
 namespace qlm {
 class SimulatedBoard;
-class ViewState;
 } // namespace qlm
 
 namespace qlm::ui {
@@ -68,7 +68,7 @@ protected:
 private:
     void buildMenus();
     QAction* addCommand(QMenu* menu, const char* name, const QString& text, void (MainWindow::*slot)());
-    void runView(bool (ViewState::*command)());
+    void runView(Controller::View view);
     void applyView(bool resize);
     void showAbout();
     void showHelp();

@@ -12,7 +12,7 @@ namespace qlm::ui {
 OptionBar::OptionBar(QWidget* parent, Session& session) : QFrame(parent) {
     Look::name(this, "Panel3D1", QStringLiteral("Options"));
     Look::panel3d(this);
-    FrontPanel& panel = session.controller().panel;
+    FrontPanel& panel = session.controller().panel();
 
     struct Option {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 #include "ui/Session.h"
 #include "ui/Twips.h"
 
@@ -25,7 +26,7 @@ QFrame* frame3d(QWidget* parent, const char* name, const QString& accessibleName
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
     frame->setAccessibleName(accessibleName);
-    frame->setFrameStyle(QFrame::Box | QFrame::Sunken); // etched, as a caption-less 3-D frame
+    Look::frame3d(frame); // a caption-less 3-D frame
     frame->setGeometry(place);
     return frame;
 }
@@ -46,10 +47,7 @@ PortSettingsDialog::PortSettingsDialog(Session& session, QWidget* parent)
     setAccessibleName("PORT SETTINGS");
     setFixedSize(twipsSize(5010, 2310));
     setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    grey.setColor(QPalette::Button, QColor(192, 192, 192));
-    setPalette(grey);
+    Look::greyFace(this);
     setAutoFillBackground(true);
     move(px(2640), px(2010)); // the screen place of the layout; a moved dialog is not re-centred
 
@@ -59,7 +57,7 @@ PortSettingsDialog::PortSettingsDialog(Session& session, QWidget* parent)
     ok_ = place(new QPushButton("OK", this), "Command1", "OK", twipsRect(3705, 1830, 1116, 372));
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] {
-        session_.act([this] { session_.controller().portSettings.ok(); });
+        session_.act([this] { session_.controller().portSettingsOk(); });
         hide();
     });
 
@@ -80,7 +78,7 @@ void PortSettingsDialog::buildPortFrame() {
     ports_->addButton(option2_, kLpt2);
     connect(ports_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
-            session_.act([this, id] { session_.controller().panel.Option1.set(id == kLpt1); });
+            session_.act([this, id] { session_.controller().panel().Option1.set(id == kLpt1); });
     });
 }
 
@@ -95,7 +93,7 @@ void PortSettingsDialog::buildScanFrame() {
     scanTime_->setFocusPolicy(Qt::StrongFocus);
     // Every tune reads the scan time, so a change applies at once, whether OK follows or not.
     connect(scanTime_, &QScrollBar::valueChanged, this, [this](int value) {
-        session_.act([this, value] { session_.controller().panel.HScroll1.set(value); });
+        session_.act([this, value] { session_.controller().panel().HScroll1.set(value); });
     });
 }
 
@@ -107,7 +105,7 @@ void PortSettingsDialog::showDialog() {
 }
 
 void PortSettingsDialog::sync() {
-    const auto& panel = session_.controller().panel;
+    const auto& panel = session_.controller().panel();
     {
         const QSignalBlocker blockGroup(ports_);
         const QSignalBlocker block1(option1_);
@@ -132,7 +130,7 @@ bool PortSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && portLabel_->rect().contains(mouse->position().toPoint()))
-            session_.act([this] { session_.controller().portSettings.portLabelClicked(); });
+            session_.act([this] { session_.controller().portLabelClicked(); });
         return true;
     }
     return false;

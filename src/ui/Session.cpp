@@ -22,7 +22,7 @@ private:
 Session::Session(Controller& controller, QObject* parent) : QObject(parent), controller_(controller) {}
 
 void Session::act(const std::function<void()>& action) {
-    if (controller_.programEnd.requested())
+    if (controller_.ending())
         return;
     {
         const Depth depth(depth_);
@@ -34,7 +34,7 @@ void Session::act(const std::function<void()>& action) {
 void Session::tick() {
     {
         const Depth depth(depth_);
-        controller_.cycle.tick();
+        controller_.tick();
     }
     if (moved())
         emit tickChanged();
@@ -42,8 +42,8 @@ void Session::tick() {
 }
 
 bool Session::moved() {
-    const auto panel = controller_.panel.revision.value();
-    const auto table = controller_.table.revision();
+    const auto panel = controller_.panel().revision.value();
+    const auto table = controller_.table().revision();
     if (panel == panelSeen_ && table == tableSeen_)
         return false;
     panelSeen_ = panel;
@@ -52,7 +52,7 @@ bool Session::moved() {
 }
 
 void Session::signalEndOnce() {
-    if (controller_.programEnd.requested() && !endSignalled_) {
+    if (controller_.ending() && !endSignalled_) {
         endSignalled_ = true;
         emit endRequested();
     }

@@ -32,7 +32,7 @@ SplitPanel::SplitPanel(QWidget* parent, Session& session) : QFrame(parent), sess
     Look::name(this, "SSFrame2", QStringLiteral("Split transmit"));
     Look::frame3d(this);
     Controller& c = session.controller();
-    FrontPanel& panel = c.panel;
+    FrontPanel& panel = c.panel();
 
     auto* inner = new QFrame(this);
     Look::name(inner, "SSPanel1", QStringLiteral("TX frequency and split mode"));
@@ -72,8 +72,8 @@ SplitPanel::SplitPanel(QWidget* parent, Session& session) : QFrame(parent), sess
     connect(split_, &QRadioButton::clicked, this,
             [this, &panel] { session_.act([&] { panel.OPTIONsplit2.set(true); }); });
 
-    transmit_ =
-        new PanelButton(this, session, "TransmitBTN", panel.TransmitBTN, [&c] { c.split.transmitButton(); });
+    transmit_ = new PanelButton(this, session, "TransmitBTN", panel.TransmitBTN,
+                                [&c] { c.press(Controller::Button::Transmit); });
     transmit_->setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
     Look::place(transmit_, 8040, 240, 1575, 495);
     sync();
@@ -82,7 +82,7 @@ SplitPanel::SplitPanel(QWidget* parent, Session& session) : QFrame(parent), sess
 void SplitPanel::sync() {
     for (auto* f : fields_)
         f->sync();
-    const bool split = session_.controller().panel.OPTIONsplit2.get();
+    const bool split = session_.controller().panel().OPTIONsplit2.get();
     if (split_->isChecked() != split || normal_->isChecked() == split) {
         const QSignalBlocker blockSplit(split_);
         const QSignalBlocker blockNormal(normal_);

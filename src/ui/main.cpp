@@ -6,6 +6,7 @@
 #include "shell/BoardLink.h"
 #include "shell/CommandLine.h"
 #include "shell/Controller.h"
+#include "shell/ControllerParts.h"
 #include "shell/ListenAddress.h"
 #include "ui/DataFolder.h"
 #include "ui/DispatcherPulse.h"
@@ -93,7 +94,8 @@ int main(int argc, char* argv[]) {
         QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(link.problem));
 
     SteadyClock clock;
-    Controller controller(*link.io, settings, prompter, clock);
+    ControllerParts parts(*link.io, settings, prompter, clock);
+    Controller controller(parts);
     ui::Session session(controller);
     ui::MainWindow window(session, link.simulated);
     prompter.setParent(&window);
@@ -106,9 +108,9 @@ int main(int argc, char* argv[]) {
     bool shown = false;
     ui::StopSignals stopSignals;
     QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, &window, [&] {
-        const bool saveFirst = shown && !controller.settling() && !controller.programEnd.requested();
+        const bool saveFirst = shown && !controller.settling() && !controller.ending();
         if (!saveFirst)
-            controller.programEnd.request();
+            controller.endWithoutSaving();
         prompter.stop();
         if (saveFirst)
             window.close();
@@ -116,8 +118,8 @@ int main(int argc, char* argv[]) {
     });
 
     // The load sequence's boxes and file dialog come before the window.
-    controller.startup.load();
-    if (controller.programEnd.requested())
+    controller.load();
+    if (controller.ending())
         return 0;
 
     // The hit log opens once the load sequence is through, so its one message, if any, comes after the

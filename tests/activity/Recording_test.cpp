@@ -17,7 +17,7 @@ struct FakeWallClock final : activity::WallClock {
 class RecordingTest : public ControllerFixture {
 protected:
     FakeWallClock wall;
-    activity::Recording recording{c, prompter, settings, &wall};
+    activity::Recording recording{controller, prompter, settings, &wall};
     std::vector<Hit> written;
 
     void SetUp() override {
@@ -83,7 +83,7 @@ TEST_F(RecordingTest, TheSourceAndModeOfWhatTuned) {
     };
     c.state.BankName = "BANK 2";
     c.state.BankChannel = 7;
-    activity::ControllerTuned tuned(c);
+    activity::ControllerTuned tuned(controller);
     for (const Case& k : cases) {
         c.state.PresetShown = k.presetShown;
         c.panel.check1.set(k.bank);
@@ -125,7 +125,7 @@ TEST_F(RecordingTest, ALockedLogSwitchesRecordingOffAndTheScanGoesOn) {
 }
 
 TEST_F(RecordingTest, ALogThatCannotBeOpenedIsToldOnceAndNothingIsRecorded) {
-    activity::Recording other{c, prompter, settings, &wall};
+    activity::Recording other{controller, prompter, settings, &wall};
     const auto path = dir.write("foreign.db", "no database here, only text that is long enough to be read");
     EXPECT_FALSE(other.start(path));
     ASSERT_EQ(prompter.texts().size(), 1u);
@@ -135,10 +135,10 @@ TEST_F(RecordingTest, ALogThatCannotBeOpenedIsToldOnceAndNothingIsRecorded) {
 
 TEST_F(RecordingTest, TheHoldOffComesFromTheSettings) {
     settings.WriteSetting("ACTIVITY", "HOLD_OFF_MS", "1500");
-    activity::Recording other{c, prompter, settings, &wall};
+    activity::Recording other{controller, prompter, settings, &wall};
     EXPECT_EQ(other.recorder().holdOffMs(), 1500);
     settings.WriteSetting("ACTIVITY", "HOLD_OFF_MS", "soon");
-    activity::Recording fallback{c, prompter, settings, &wall};
+    activity::Recording fallback{controller, prompter, settings, &wall};
     EXPECT_EQ(fallback.recorder().holdOffMs(), activity::HitRecorder::kDefaultHoldOffMs);
 }
 

@@ -11,7 +11,7 @@ using test::Row;
 
 class ChannelMenuTest : public test::ControllerFixture {
 protected:
-    ChannelMenu menu{c};
+    ChannelMenu menu{controller};
 
     std::string lastMessage() const {
         return prompter.shown.empty() ? std::string() : prompter.shown.back().text;

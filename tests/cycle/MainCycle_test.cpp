@@ -71,18 +71,18 @@ TEST_F(MainCycleTest, QuittingAfterAnInvalidDatabaseAtTheFirstTickTunesAndWrites
 
 TEST_F(MainCycleTest, AMissingBoardIsAskedAboutOnEveryTickUntilItIsBack) {
     board.setUnplugged(true);
-    c.state.PendingRX = "9";
+    c.requests.tuneEntry("9");
     prompter.answers.assign(5, Answer::Retry);
     for (int i = 0; i < 5; ++i)
         c.cycle.tick();
     EXPECT_EQ(prompter.shown.size(), 5u);
     EXPECT_EQ(prompter.shown[0].text, "QLM Can not find Hardware!");
     EXPECT_EQ(prompter.shown[0].buttons, Buttons::RetryCancel);
-    EXPECT_EQ(c.state.PendingRX, "9"); // the rest of those ticks was skipped
+    EXPECT_EQ(c.requests.entry(), "9"); // the rest of those ticks was skipped
     board.setUnplugged(false);
     c.cycle.tick();
     EXPECT_EQ(prompter.shown.size(), 5u);
-    EXPECT_EQ(c.state.PendingRX, "");
+    EXPECT_EQ(c.requests.entry(), "");
 }
 
 TEST_F(MainCycleTest, CancelOnTheMissingBoardEndsTheProgramAndWritesNothing) {
@@ -96,16 +96,16 @@ TEST_F(MainCycleTest, CancelOnTheMissingBoardEndsTheProgramAndWritesNothing) {
 
 TEST_F(MainCycleTest, AKeypadEntryIsAChannelOrATagAndEndsBankMode) {
     c.panel.check1.set(true);
-    c.state.GroupLoaded = 0;
-    c.state.PendingRX = "9";
+    c.requests.clearBankRetune();
+    c.requests.tuneEntry("9");
     openTemplate();
     c.cycle.tick();
     EXPECT_EQ(c.panel.Text2.get(), "9");
     EXPECT_EQ(c.panel.Text1.get(), "27.065");
     EXPECT_FALSE(c.panel.check1.checked());
-    EXPECT_EQ(c.state.PendingRX, "");
+    EXPECT_EQ(c.requests.entry(), "");
 
-    c.state.PendingRX = "27.405";
+    c.requests.tuneEntry("27.405");
     c.cycle.tick();
     EXPECT_EQ(c.panel.Text1.get(), "27.405");
     EXPECT_EQ(board.tunedCode(), 30);
@@ -118,7 +118,7 @@ TEST_F(MainCycleTest, UseBankRetunesTheSlotAtTheStepPositionOnce) {
     c.cycle.tick();
     EXPECT_EQ(c.panel.Text1.get(), "27.255");
     EXPECT_EQ(c.panel.GroupChannel.get(), "5");
-    EXPECT_EQ(c.state.GroupLoaded, 0);
+    EXPECT_FALSE(c.requests.bankRetune());
     EXPECT_EQ(c.panel.Text9.get(), "BANK 1");
     EXPECT_EQ(c.panel.Text14.get(), "UN-LOCKED");
     c.state.BankLock[5] = "1";
@@ -175,7 +175,7 @@ TEST_F(MainCycleTest, StatusAndSourceFieldsFollowTheState) {
 TEST_F(MainCycleTest, ATickNeverStartsWhileAnotherIsInProgress) {
     std::vector<bool> nested;
     prompter.onMessage = [&](const std::string&) { nested.push_back(c.cycle.tick()); };
-    c.state.PendingRX = "41"; // "Not Listed in Database" opens inside the tick
+    c.requests.tuneEntry("41"); // "Not Listed in Database" opens inside the tick
     EXPECT_TRUE(c.cycle.tick());
     EXPECT_EQ(nested, std::vector<bool>{false});
     EXPECT_TRUE(c.cycle.tick());

@@ -25,7 +25,7 @@ protected:
     void bankMode(const std::vector<std::pair<int, std::string>>& slots, int standingOn) {
         loadBank(slots);
         c.panel.check1.set(true);
-        c.state.GroupLoaded = 0;
+        c.requests.clearBankRetune();
         c.state.BankChannel = static_cast<std::int16_t>(standingOn);
     }
 };

@@ -117,7 +117,7 @@ TEST_F(KeypadTest, EntriesAndModes) {
     EXPECT_EQ(c.panel.TextBuilder1.get(), "27.405");
     c.keypad.rx();
     c.keypad.enter();
-    EXPECT_EQ(c.state.PendingRX, "27.405");
+    EXPECT_EQ(c.requests.entry(), "27.405");
     EXPECT_EQ(prompter.beeps, 1);
 
     press("19");

@@ -57,19 +57,19 @@ TEST_F(BankStoreTest, SaveRewritesTheSectionInListOrderWithoutTuning) {
 
 TEST_F(BankStoreTest, UseBankHandsTheRetuneToTheCycleOnlyWhenItBecomesChecked) {
     c.panel.check1.set(true);
-    EXPECT_EQ(c.state.GroupLoaded, 1);
-    c.state.GroupLoaded = 0;
+    EXPECT_TRUE(c.requests.bankRetune());
+    c.requests.clearBankRetune();
     c.panel.check1.set(true);
-    EXPECT_EQ(c.state.GroupLoaded, 0);
+    EXPECT_FALSE(c.requests.bankRetune());
     c.panel.check1.set(false);
-    EXPECT_EQ(c.state.GroupLoaded, 0);
+    EXPECT_FALSE(c.requests.bankRetune());
 }
 
 TEST_F(BankStoreTest, ASaveTheFileRefusesIsToldAndTheReloadShowsTheFile) {
     loadBank({{0, "27.255"}});
     // Make the settings folder's path unusable: the atomic write cannot create its temporary file.
     SettingsFile blocked(dir.write("not-a-folder", "x") / "QLM4.INI");
-    Controller other{board, blocked, prompter, clock};
+    ControllerParts other{board, blocked, prompter, clock};
     other.state.BankName = "BANK 1";
     other.bank.comboGROUP();
     other.panel.Combo1.remove(0);

@@ -25,7 +25,7 @@ protected:
         return out;
     }
 
-    remote::RigConnection rig{c};
+    remote::RigConnection rig{controller};
 };
 
 TEST_F(RigConnectionTest, AnswersEachCommandAsRigctldDoes) {

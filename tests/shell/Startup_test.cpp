@@ -149,7 +149,7 @@ TEST_F(StartupTest, ShutDownRewritesConfigWholeAndTheNextStartRestoresIt) {
     EXPECT_EQ(keys, (std::vector<std::string>{"LPT_PORT", "TX_FREQ", "SCAN_SPEED", "BANK_LOADED", "LAST_FREQ",
                                               "MDB Filename"}));
 
-    Controller next{port, settings, prompter, clock};
+    ControllerParts next{port, settings, prompter, clock};
     next.startup.load();
     EXPECT_EQ(next.state.PortName, "LPT2");
     EXPECT_EQ(next.panel.HScroll1.get(), 120);

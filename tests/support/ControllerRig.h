@@ -1,8 +1,9 @@
 #pragma once
 
 #include "port/SimulatedBoard.h"
-#include "shell/Controller.h"
 #include "settings/SettingsFile.h"
+#include "shell/Controller.h"
+#include "shell/ControllerParts.h"
 #include "support/FakeClock.h"
 #include "support/RecordingPort.h"
 #include "support/ScriptedPrompter.h"
@@ -24,7 +25,10 @@ struct ControllerRig {
     SettingsFile settings{dir.file("QLM4.INI")};
     ScriptedPrompter prompter;
     FakeClock clock;
-    Controller c{port, settings, prompter, clock};
+    // The parts the tests drive and inspect one by one, and the facade over them that the window, remote
+    // control, the activity log and the channel lists use.
+    ControllerParts c{port, settings, prompter, clock};
+    Controller controller{c};
 
     ControllerRig();
 

@@ -21,7 +21,7 @@ using activity::Hit;
 namespace {
 
 struct Rig : test::SessionRig {
-    activity::Recording recording{c, prompter, settings};
+    activity::Recording recording{controller, prompter, settings};
     std::unique_ptr<ui::ActivityWindow> window;
 
     Rig() {

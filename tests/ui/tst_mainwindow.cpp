@@ -1,3 +1,5 @@
+#include "cycle/Split.h"
+#include "keypad/Keypad.h"
 #include "port/SimulatedBoard.h"
 #include "shell/Controller.h"
 #include "settings/SettingsFile.h"
@@ -25,7 +27,10 @@
 #include "SessionRig.h"
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 using namespace qlm;
 using qlm::ui::twipsRect;
@@ -54,6 +59,101 @@ QString shownText(QWidget* w) {
     return {};
 }
 
+// A control of the window and what only its own command does. Each starts on the template table (records
+// in rising frequency, codes falling), tuned to 27.255 (code 45); `act` is a click on the control unless
+// the row says otherwise.
+struct CommandRow {
+    const char* control;
+    std::function<void(Rig&)> setUp;
+    std::function<std::string(Rig&)> seen;
+    std::string expected;
+    std::function<void(Rig&)> act = {};
+};
+
+std::string latched(Rig& r) { return std::to_string(r.board.latched(kLpt1Data)); }
+std::string shownTag(Rig& r) { return r.c.panel.Text1.get(); }
+std::string caption(Rig& r) { return r.c.panel.KeyPadCAPTION.get(); }
+std::string entry(Rig& r) { return r.c.panel.TextBuilder1.get(); }
+std::string record(Rig& r) { return r.c.table.textASCII() + " " + r.c.table.TextFREQ(); }
+std::string lastBox(Rig& r) { return r.prompter.texts().empty() ? "" : r.prompter.texts().back(); }
+void none(Rig&) {}
+void bankMode(Rig& r) { r.c.panel.check1.set(true); }
+void keypadMode(Rig& r, std::string_view mode, const std::string& typed) {
+    r.c.panel.KeyPadCAPTION.set(std::string(mode));
+    r.c.panel.TextBuilder1.set(typed);
+}
+std::function<void(Rig&)> typeInto(const char* field, const char* text) {
+    return [field, text](Rig& r) {
+        auto* edit = r.find<QLineEdit>(field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+std::function<void(Rig&)> presets() {
+    return [](Rig& r) {
+        for (int n = 1; n <= 10; ++n)
+            r.settings.WriteSetting("PRESETS", "PRESET_" + std::to_string(n), std::to_string(100 + n));
+    };
+}
+
+const CommandRow kCommandRows[] = {
+    // The front panel.
+    {"Command1", none, shownTag, "27.265"},
+    {"Command2", none, shownTag, "27.245"},
+    {"Command4", none, [](Rig& r) { return std::to_string(r.c.state.ScanOn); }, "1"},
+    {"Command3", none, [](Rig& r) { return std::to_string(r.c.state.SeekOn); }, "1"},
+    {"Command5", bankMode, [](Rig& r) { return r.c.state.BankLock[0]; }, "1"},
+    {"Command6", bankMode, [](Rig& r) { return r.c.state.BankLock[0]; }, "0"},
+    {"pre1BTN", presets(), latched, "101"},
+    {"pre5BTN", presets(), latched, "105"},
+    {"pre9BTN", presets(), latched, "109"},
+    {"pre0BTN", presets(), latched, "110"},
+    {"preMEMO", none, [](Rig& r) { return std::to_string(r.c.presets.memoArmed()); }, "1"},
+    {"memoscan", none, [](Rig& r) { return std::to_string(r.c.state.MemoScanOn); }, "1"},
+    {"TransmitBTN", none, [](Rig& r) { return r.c.panel.TransmitBTN.get(); },
+     std::string(Split::kTransmitting)},
+    {"Text1", none, latched, "30", typeInto("Text1", "27.405")},
+    {"Text2", none, shownTag, "27.065", typeInto("Text2", "9")},
+    // The keypad.
+    {"RecallBTN", none, caption, std::string(Keypad::kRecall)},
+    {"BANKbtn", none, caption, std::string(Keypad::kBank)},
+    {"TXbtn", none, caption, std::string(Keypad::kTx)},
+    {"TBenter", none, caption, std::string(Keypad::kRx)},
+    {"StoreBTN", none, caption, std::string(Keypad::kStore)},
+    {"AddComboBTN", none, caption, std::string(Keypad::kInsert)},
+    {"deleteBTN", none, caption, std::string(Keypad::kDelete)},
+    {"ImportBTN", none, entry, "27.255"},
+    {"TBclr", [](Rig& r) { keypadMode(r, Keypad::kTx, "12"); },
+     [](Rig& r) { return caption(r) + "|" + entry(r); }, std::string(Keypad::kTx) + "|"},
+    {"ALLclrBTN", [](Rig& r) { keypadMode(r, Keypad::kTx, "12"); },
+     [](Rig& r) { return caption(r) + "|" + entry(r); }, "|"},
+    {"EnterBTN", [](Rig& r) { keypadMode(r, Keypad::kTx, "27.405"); },
+     [](Rig& r) { return r.c.panel.TX.get(); }, "27.405"},
+    {"TB0", none, entry, "0"},
+    {"TB1", none, entry, "1"},
+    {"TB2", none, entry, "2"},
+    {"TB3", none, entry, "3"},
+    {"TB4", none, entry, "4"},
+    {"TB5", none, entry, "5"},
+    {"TB6", none, entry, "6"},
+    {"TB7", none, entry, "7"},
+    {"TB8", none, entry, "8"},
+    {"TB9", none, entry, "9"},
+    {"TBdot", none, entry, "."},
+    // The database panel.
+    {"Data1First", none, record, "255 25.155"},
+    {"Data1Previous", none, record, "46 27.245"},
+    {"Data1Next", none, record, "44 27.265"},
+    {"Data1Last", none, record, "0 27.705"},
+    {"BTNnew", none, record, " "},
+    {"BTNDelete", none, lastBox, "Delete this Record"},
+    {"BTNsearch", [](Rig& r) { r.c.table.MoveLast(); }, latched, "0"},
+    {"BTNload", none, [](Rig& r) { return std::to_string(r.prompter.dialogs.size()); }, "1"},
+    {"TextFREQ", none, [](Rig& r) { return r.c.table.TextFREQ(); }, "27.999", typeInto("TextFREQ", "27.999")},
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -79,6 +179,8 @@ private slots:
     void refreshLeavesTypingAlone();
     void scanTicksReachTheDisplayWithinAFrameAndHiddenPanelsWhenShown();
     void operatorsChoicesReachTheFrontPanel();
+    void everyControlRunsItsOwnCommand_data();
+    void everyControlRunsItsOwnCommand();
     void logoClickShowsAbout();
     void closingWritesTheSettingsButAnEndAtOnceDoesNot();
     void remoteControlShowsInTheWindowMenu();
@@ -420,7 +522,7 @@ void MainWindowTest::operatorsChoicesReachTheFrontPanel() {
 
     rig->find<QAbstractButton>("check1")->click();
     QVERIFY(rig->c.panel.check1.checked());
-    QCOMPARE(rig->c.state.GroupLoaded, 1); // the Use BANK click handler ran
+    QVERIFY(rig->c.requests.bankRetune()); // the Use BANK click handler ran
 
     emit rig->find<QComboBox>("Combo1")->activated(1);
     QCOMPARE(rig->board.latched(kLpt1Data), 45);
@@ -433,6 +535,33 @@ void MainWindowTest::operatorsChoicesReachTheFrontPanel() {
     rig->find<QAbstractButton>("TBdot")->click();
     QCOMPARE(rig->c.panel.TextBuilder1.get(), std::string("2."));
     QCOMPARE(rig->find<QLineEdit>("TextBuilder1")->text(), QString("2."));
+}
+
+void MainWindowTest::everyControlRunsItsOwnCommand_data() {
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kCommandRows)); ++i)
+        QTest::newRow(kCommandRows[i].control) << i;
+}
+
+void MainWindowTest::everyControlRunsItsOwnCommand() {
+    QFETCH(int, row);
+    const CommandRow& r = kCommandRows[row];
+    rig->openTemplate();
+    rig->typeFrequency("27.255");
+    rig->c.panel.TextBuilder1.set("");
+    r.setUp(*rig);
+    rig->session.refresh();
+    rig->prompter.forget();
+    if (r.act) {
+        rig->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig->window));
+        r.act(*rig);
+    } else {
+        auto* control = rig->find<QAbstractButton>(r.control);
+        QVERIFY(control);
+        control->click();
+    }
+    QCOMPARE(QString::fromStdString(r.seen(*rig)), QString::fromStdString(r.expected));
 }
 
 void MainWindowTest::logoClickShowsAbout() {
