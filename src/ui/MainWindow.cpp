@@ -70,7 +70,9 @@ MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
     connect(&session_, &Session::tickChanged, this, &MainWindow::syncPaced);
     pacedSync_.setSingleShot(true);
     pacedSync_.setTimerType(Qt::PreciseTimer);
-    connect(&pacedSync_, &QTimer::timeout, this, &MainWindow::sync);
+    connect(&pacedSync_, &QTimer::timeout, this, [this] { syncShown(true); });
+    captionDue_.setSingleShot(true);
+    connect(&captionDue_, &QTimer::timeout, this, [this] { showCaption(false); });
     connect(&session_, &Session::endRequested, this, &MainWindow::endNow);
     sync();
 }
@@ -121,24 +123,24 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::syncPaced() {
-    // About a screen's frame: a scan at 1,000 channels a second would otherwise lay out and paint the
-    // display 1,000 times a second, and all but a few of those pictures are never on the screen.
-    constexpr qint64 kFrameMs = 16;
+    // 25 pictures a second, as film: a scan changes the display on every step, up to 1,000 times a second,
+    // and each picture shown holds the event thread for about a millisecond that the next step waits for.
+    constexpr qint64 kFrameMs = 40;
     if (pacedSync_.isActive())
         return;
     const qint64 since = sinceSync_.isValid() ? sinceSync_.elapsed() : kFrameMs;
     if (since >= kFrameMs)
-        sync();
+        syncShown(true);
     else
         pacedSync_.start(static_cast<int>(kFrameMs - since));
 }
 
-void MainWindow::sync() {
+void MainWindow::sync() { syncShown(false); }
+
+void MainWindow::syncShown(bool paced) {
     pacedSync_.stop();
     sinceSync_.start();
-    const QString caption = QString::fromStdString(session_.controller().panel().Caption.get());
-    if (caption != windowTitle())
-        setWindowTitle(caption);
+    showCaption(paced);
     display_->sync();
     controls_->sync();
     options_->sync();
@@ -150,6 +152,25 @@ void MainWindow::sync() {
         database_->sync();
     if (portSettings_->isVisible())
         portSettings_->sync();
+}
+
+void MainWindow::showCaption(bool paced) {
+    // A new title makes the window manager draw the frame again, and a task bar its button: a scan names a
+    // new frequency on every step, so the title follows the ticks a few times a second, always catching up.
+    constexpr qint64 kCaptionMs = 250;
+    const QString caption = QString::fromStdString(session_.controller().panel().Caption.get());
+    if (caption == windowTitle()) {
+        captionDue_.stop();
+        return;
+    }
+    const qint64 since = sinceCaption_.isValid() ? sinceCaption_.elapsed() : kCaptionMs;
+    if (!paced || since >= kCaptionMs) {
+        captionDue_.stop();
+        sinceCaption_.start();
+        setWindowTitle(caption);
+    } else if (!captionDue_.isActive()) {
+        captionDue_.start(static_cast<int>(kCaptionMs - since));
+    }
 }
 
 void MainWindow::startCycle() { cycle_.start(); }

@@ -85,6 +85,9 @@ private:
     void viewSplit();
     void endNow();
     void syncPaced();
+    // Sets every shown control; paced: from the cycle's ticks, when the caption follows at its own pace.
+    void syncShown(bool paced);
+    void showCaption(bool paced);
 
     Session& session_;
     DisplayPanel* display_ = nullptr;
@@ -110,6 +113,8 @@ private:
     // A tick's changes are shown at most once a frame; an operator's at once.
     QElapsedTimer sinceSync_;
     QTimer pacedSync_;
+    QTimer captionDue_;
+    QElapsedTimer sinceCaption_;
     bool ended_ = false;
 };
 

@@ -505,7 +505,8 @@ void MainWindowTest::scanTicksReachTheDisplayWithinAFrameAndHiddenPanelsWhenShow
     QVERIFY(!tuned.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(text1->text(), tuned, 1000);
     QCOMPARE(rig->find<QLineEdit>("Text2")->text(), QString::fromStdString(panel.Text2.get()));
-    QCOMPARE(rig->window.windowTitle(), QString::fromStdString(panel.Caption.get()));
+    // The title follows at its own, slower pace, and catches up too.
+    QTRY_COMPARE_WITH_TIMEOUT(rig->window.windowTitle(), QString::fromStdString(panel.Caption.get()), 1000);
 
     rig->window.findChild<QAction*>("EditTableMEN")->trigger();
     QCOMPARE(code->text(), QString::fromStdString(rig->c.table.textASCII()));
