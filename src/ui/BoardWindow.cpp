@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -23,7 +24,9 @@
 namespace qlm::ui {
 
 namespace {
-constexpr int kRefreshMs = 100;
+// The lamps follow a scan four times a second: each picture of this window holds the event thread for about
+// a millisecond that the scan's next step waits for. An operator's action shows at once.
+constexpr int kRefreshMs = 250;
 constexpr double kLongestStep = 1.0; // seconds; after a stall the band jumps, it does not race
 
 QString frequencyText(std::uint8_t code) {
@@ -34,6 +37,8 @@ QString frequencyText(std::uint8_t code) {
         text += ", CB channel " + QString::fromLatin1(channel.data(), static_cast<qsizetype>(channel.size()));
     return text;
 }
+
+QString frequencyCaption(std::uint8_t code) { return "On the example synthesizer: " + frequencyText(code); }
 
 // "on air: ch 4, 19, 23": channel numbers read more easily than codes; the codes are in the tooltip.
 QString channelList(const std::vector<std::uint8_t>& codes) {
@@ -48,6 +53,18 @@ QString channelList(const std::vector<std::uint8_t>& codes) {
     for (const int channel : channels)
         parts << QString::number(channel);
     return parts.isEmpty() ? QString("nothing on air") : "on air: ch " + parts.join(", ");
+}
+
+// A label whose text changes on every step of a scan keeps one size, that of its longest text: a label
+// that may grow asks its window to lay out again each time.
+void fixToLongest(QLabel* label, const QStringList& texts) {
+    const QFontMetrics metrics = label->fontMetrics();
+    int width = 0;
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(text));
+    const QMargins margins = label->contentsMargins();
+    label->setFixedSize(width + 2 * label->margin() + margins.left() + margins.right() + 2,
+                        metrics.height() + 2 * label->margin() + margins.top() + margins.bottom());
 }
 
 QString codeList(const std::vector<std::uint8_t>& codes) {
@@ -87,6 +104,28 @@ QPushButton* control(const QString& caption, const char* name, bool checkable, c
 }
 } // namespace
 
+// A data line's lamp. It paints itself: a style sheet would be parsed and the lamp polished again on every
+// change, several times a second while the radio scans.
+class Lamp : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setLit(bool lit) {
+        lit_ = lit;
+        setAccessibleDescription(lit ? "high" : "low");
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Look::paintLamp(painter, QRectF(rect()), lit_);
+    }
+
+private:
+    bool lit_ = false;
+};
+
 BoardWindow::BoardWindow(SimulatedBoard& board, Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), board_(board), session_(session),
       band_(board, QRandomGenerator::global()->generate()) {
@@ -115,6 +154,10 @@ BoardWindow::BoardWindow(SimulatedBoard& board, Session& session, QWidget* paren
     timer_->setInterval(kRefreshMs);
     connect(timer_, &QTimer::timeout, this, &BoardWindow::onTimer);
     timer_->start();
+    connect(&session_, &Session::changed, this, [this] {
+        if (isVisible())
+            sync();
+    });
     sinceAdvance_.start();
     sinceRates_.start();
     writesSeen_ = board_.dataWrites();
@@ -128,7 +171,7 @@ QGroupBox* BoardWindow::buildLines() {
     auto* grid = new QGridLayout(lines_);
     for (int bit = 7; bit >= 0; --bit) {
         const int column = 7 - bit;
-        auto* lamp = new QLabel;
+        auto* lamp = new Lamp;
         lamp->setObjectName(QString("D%1").arg(bit));
         lamp->setAccessibleName(QString("D%1").arg(bit));
         lamp->setFixedSize(18, 18);
@@ -142,8 +185,15 @@ QGroupBox* BoardWindow::buildLines() {
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     code_->setFont(big);
-    code_->setMinimumWidth(code_->fontMetrics().horizontalAdvance("888") + 8);
     frequency_ = named(new QLabel, "CodeFrequency", "Frequency on the example synthesizer");
+    QStringList codes;
+    QStringList frequencies;
+    for (int code = 0; code < 256; ++code) {
+        codes << QString::number(code);
+        frequencies << frequencyCaption(static_cast<std::uint8_t>(code));
+    }
+    fixToLongest(code_, codes);
+    fixToLongest(frequency_, frequencies);
     frequency_->setToolTip("A 9-bit divide-by-N synthesizer whose top program pin is wired high: "
                            "code c tunes 26.965 + (74 - c) x 0.010 MHz");
     grid->addWidget(codeCaption, 0, 8, Qt::AlignRight);
@@ -279,19 +329,17 @@ void BoardWindow::sync() {
     lines_->setTitle(QString("Data lines at %1 (%2)").arg(base).arg(base == kLpt2Data ? "LPT2" : "LPT1"));
     const std::uint8_t latched = board_.latched(base);
     if (lampBits_ != latched) {
-        // A style sheet is parsed and the lamp polished again on every change: restyle only the lamps
-        // whose line changed, about two per step of a scan.
+        // Only the lamps whose line changed are painted again, about two per step of a scan.
         const int changed = lampBits_ < 0 ? 0xff : (lampBits_ ^ latched);
         lampBits_ = latched;
         for (int bit = 0; bit < 8; ++bit) {
             if (!((changed >> bit) & 1))
                 continue;
             const bool high = (latched >> bit) & 1;
-            Look::lamp(lamps_[bit], high);
-            lamps_[bit]->setAccessibleDescription(high ? "high" : "low");
+            lamps_[bit]->setLit(high);
         }
         code_->setText(QString::number(latched));
-        frequency_->setText("On the example synthesizer: " + frequencyText(latched));
+        frequency_->setText(frequencyCaption(latched));
     }
     showRates();
     const int status = board_.lastStatus();

@@ -23,9 +23,11 @@ namespace qlm::ui {
 
 class Session;
 
+class Lamp;
+
 // The simulated board, shown: what the program writes to it and reads from it, and the operator's side of
 // it (keying the transmitter, pulling the cable, a signal on the tuned channel, a busy band). It refreshes
-// itself ten times a second, not on every tick of the main cycle.
+// itself four times a second and after each of the operator's actions, not on every tick of the main cycle.
 class BoardWindow : public QWidget {
     Q_OBJECT
 public:
@@ -63,7 +65,7 @@ private:
     std::uint64_t pollsSeen_ = 0;
 
     QGroupBox* lines_ = nullptr;
-    std::array<QLabel*, 8> lamps_{}; // [0] is D0
+    std::array<Lamp*, 8> lamps_{}; // [0] is D0
     int lampBits_ = -1;
     QLabel* code_ = nullptr;
     QLabel* frequency_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -116,9 +117,11 @@ void Look::lineBox(QFrame* frame) { frame->setFrameStyle(QFrame::Box | QFrame::P
 
 void Look::styledPanel(QFrame* frame) { frame->setFrameShape(QFrame::StyledPanel); }
 
-void Look::lamp(QWidget* lamp, bool lit) {
-    lamp->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #404040; border-radius: 9px;")
-                            .arg(lit ? QStringLiteral("#ff3030") : QStringLiteral("#4a1010")));
+void Look::paintLamp(QPainter& painter, const QRectF& square, bool lit) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kLampRim, 1.0));
+    painter.setBrush(lit ? kLampLit : kLampDark);
+    painter.drawEllipse(square.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 } // namespace qlm::ui

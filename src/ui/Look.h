@@ -5,6 +5,8 @@
 #include <QString>
 
 class QFrame;
+class QPainter;
+class QRectF;
 class QLineEdit;
 class QWidget;
 
@@ -29,6 +31,10 @@ public:
     static inline const QColor kChartBar{200, 120, 0};
     static inline const QColor kChartGrid{0, 0, 0, 40};
     static inline const QColor kChartStripe{0, 0, 0, 12};
+    // The simulated board's lamps: lit while a data line is high, dark while it is low, and their rim.
+    static inline const QColor kLampLit{0xff, 0x30, 0x30};
+    static inline const QColor kLampDark{0x4a, 0x10, 0x10};
+    static inline const QColor kLampRim{0x40, 0x40, 0x40};
 
     // Puts a control at its place and size in twips, in its container's client area.
     static void place(QWidget* widget, int left, int top, int width, int height);
@@ -60,8 +66,8 @@ public:
     static void lineBox(QFrame* frame);     // a plain line around, as the database panel's record bar
     static void styledPanel(QFrame* frame); // the style's own panel frame, as around the band chart
 
-    // A lamp of the simulated board's data lines, lit (the line is high) or dark.
-    static void lamp(QWidget* lamp, bool lit);
+    // Paints a lamp of the simulated board's data lines into this square, lit (the line is high) or dark.
+    static void paintLamp(QPainter& painter, const QRectF& square, bool lit);
 };
 
 } // namespace qlm::ui
