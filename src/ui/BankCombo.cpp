@@ -14,6 +14,10 @@ BankCombo::BankCombo(QWidget* parent, Session& session, BankList& list)
     // The list holds the bank's slots and nothing else: Enter must not add what was typed.
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
+    // The edit field fills its own white ground: every tune writes a new edit text, and a field that the box
+    // must paint under it would have the whole box painted again each time.
+    lineEdit()->setBackgroundRole(QPalette::Base);
+    lineEdit()->setAutoFillBackground(true);
     sync();
     connect(this, &QComboBox::activated, this,
             [this](int index) {
