@@ -14,6 +14,13 @@ void DispatcherPulse::start() { timer_.start(); }
 
 void DispatcherPulse::stop() { timer_.stop(); }
 
+void DispatcherPulse::beat() {
+    if (++beats_ < kBeatsPerWake)
+        return;
+    beats_ = 0;
+    wake();
+}
+
 void DispatcherPulse::wake() {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
         dispatcher->wakeUp();

@@ -19,20 +19,28 @@ namespace qlm::ui {
 // pointer moving over the window, or a posted event. QLM's main cycle keeps the loop turning through a
 // socket notifier, which never wakes the dispatcher, and an idle window posts nothing, so without this
 // pulse a close request could wait for ever.
+//
+// The main cycle's ticks carry the pulse: every tenth tick wakes the dispatcher, which costs the event thread
+// no wake-up of its own, as the tick has woken it already. A slower timer of its own keeps the pulse going
+// when no ticks come (before the cycle starts, or where nothing beats it).
 class DispatcherPulse : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kIntervalMs = 10;
+    static constexpr int kBeatsPerWake = 10;
+    static constexpr int kIntervalMs = 50;
 
     explicit DispatcherPulse(QObject* parent = nullptr);
 
     void start();
     void stop();
+    // One tick of the main cycle, about a millisecond after the last.
+    void beat();
 
 private:
     void wake();
 
     QTimer timer_;
+    int beats_ = 0;
 };
 
 } // namespace qlm::ui

@@ -79,6 +79,11 @@ int main(int argc, char* argv[]) {
     SettingsFile settings(SettingsFile::defaultPath());
     BoardLink link = openBoardLink(settings);
 
+    // A picture of the display is a few small rectangles, 25 times a second while the radio scans: sent as
+    // plain image requests they cost less than a shared memory segment, which the X server must confirm
+    // before the next picture may be painted into it.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qlm"));
     QApplication::setApplicationName(QStringLiteral("qlm"));
@@ -158,6 +163,7 @@ int main(int argc, char* argv[]) {
     // The cycle's ticks never wake the dispatcher; this does, so the window manager's close request and
     // every other X event is handled within milliseconds even while the window idles.
     ui::DispatcherPulse pulse;
+    QObject::connect(&window.cycleTimer(), &ui::CycleTimer::timeout, &pulse, &ui::DispatcherPulse::beat);
     pulse.start();
     return QApplication::exec();
 }

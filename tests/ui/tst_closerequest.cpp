@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -63,11 +64,26 @@ private slots:
             QSKIP("needs an X server and the xcb platform");
     }
 
+    void aParkedCloseRequestArrives_data() {
+        QTest::addColumn<bool>("beaten");
+        QTest::newRow("by the pulse's own timer") << false;
+        QTest::newRow("by the main cycle's ticks") << true;
+    }
+
     // A pass of the event loop that excludes user input parks the request in Qt's X queue; nothing else
-    // happens afterwards (no X event, nothing posted), as in an idle main window. The pulse brings it in.
+    // happens afterwards (no X event, nothing posted), as in an idle main window. The pulse brings it in,
+    // whether its own timer or a 1 ms tick that stands for the main cycle's drives it.
     void aParkedCloseRequestArrives() {
+        QFETCH(bool, beaten);
         qlm::ui::DispatcherPulse pulse;
-        pulse.start();
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, &pulse, &qlm::ui::DispatcherPulse::beat);
+        if (beaten)
+            ticks.start();
+        else
+            pulse.start();
         Counted window;
         window.resize(200, 100);
         window.show();
