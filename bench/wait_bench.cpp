@@ -1,11 +1,16 @@
 // The scan-time wait on the real clock: how far past its target it ends (median and 99th percentile) and
-// how much CPU time it burns, at scan times 1 (0.2 ms), 50 (10 ms) and 1000 (200 ms).
+// how much CPU time it burns, at scan times 1 (0.2 ms), 50 (10 ms) and 1000 (200 ms). And the floor under
+// the idle main cycle: what a bare thread pays to be woken by a 1 ms timer, with nothing else to do.
 #include "core/Clock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qlm::test {
@@ -68,6 +73,33 @@ void BM_BusyWait(benchmark::State& state) {
     measureWaits(state, clock, [&clock](double target) { clock.Clock::waitUntil(target); });
 }
 BENCHMARK(BM_BusyWait)->Arg(50)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// One iteration is one expiry of a periodic 1 ms timerfd, waited for as the window's event loop waits for
+// the main cycle's tick: poll, then read. cpu_us_per_wake is the least CPU time an idle tick can cost on this
+// machine; scripts/measure prints the whole program's figure beside it.
+void BM_BareTimerWake(benchmark::State& state) {
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0) {
+        state.SkipWithError("no timerfd");
+        return;
+    }
+    const itimerspec period{{0, 1'000'000}, {0, 1'000'000}};
+    timerfd_settime(fd, 0, &period, nullptr);
+    pollfd ready{fd, POLLIN, 0};
+    std::uint64_t expirations = 0;
+    std::uint64_t wakes = 0;
+    const double cpuBefore = threadCpuSeconds();
+    for (auto _ : state) {
+        poll(&ready, 1, -1);
+        if (read(fd, &expirations, sizeof expirations) == sizeof expirations)
+            ++wakes;
+    }
+    const double cpu = threadCpuSeconds() - cpuBefore;
+    close(fd);
+    state.counters["cpu_us_per_wake"] = cpu / static_cast<double>(wakes) * 1e6;
+    state.counters["cpu_share_pct"] = cpu / (static_cast<double>(wakes) * 0.001) * 100.0;
+}
+BENCHMARK(BM_BareTimerWake)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace qlm::test
