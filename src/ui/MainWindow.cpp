@@ -123,9 +123,9 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::syncPaced() {
-    // 25 pictures a second, as film: a scan changes the display on every step, up to 1,000 times a second,
-    // and each picture shown holds the event thread for about a millisecond that the next step waits for.
-    constexpr qint64 kFrameMs = 40;
+    // 20 pictures a second: a scan changes the display on every step, up to 1,000 times a second, and each
+    // picture shown holds the event thread for about a millisecond that the next step waits for.
+    constexpr qint64 kFrameMs = 50;
     if (pacedSync_.isActive())
         return;
     const qint64 since = sinceSync_.isValid() ? sinceSync_.elapsed() : kFrameMs;
