@@ -40,11 +40,7 @@ void BM_IdleTickRecording(benchmark::State& state) {
     rig.board.setCarrier(static_cast<std::uint8_t>(rig.c.port.lastCode()), signal);
     rig.c.cycle.tick();
     rig.c.cycle.tick();
-    const long before = bench::allocationCount();
-    for (auto _ : state)
-        rig.c.cycle.tick();
-    state.counters["allocs_per_tick"] =
-        benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+    bench::runCountingAllocations(state, "allocs_per_tick", [&rig] { rig.c.cycle.tick(); });
     state.SetLabel(std::string(recordingOn ? "recording on" : "recording off") +
                    (signal ? ", signal on" : ", quiet"));
 }

@@ -20,11 +20,7 @@ void BM_IdleTick(benchmark::State& state) {
     rig.c.tuner.SendCode();
     rig.c.cycle.tick();
     rig.c.cycle.tick();
-    const long before = bench::allocationCount();
-    for (auto _ : state)
-        rig.c.cycle.tick();
-    state.counters["allocs_per_tick"] =
-        benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+    bench::runCountingAllocations(state, "allocs_per_tick", [&rig] { rig.c.cycle.tick(); });
 }
 BENCHMARK(BM_IdleTick);
 

@@ -87,9 +87,6 @@ void readHit(sqlite3_stmt* s, int first, Hit& hit) {
 
 } // namespace
 
-void ActivityLog::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void ActivityLog::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-
 fs::path ActivityLog::defaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute())

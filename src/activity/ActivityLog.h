@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activity/HitRecorder.h"
+#include "freqdb/SqliteHandles.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace qlm::activity {
 
@@ -87,13 +85,7 @@ public:
     std::optional<std::int64_t> firstStartMs();
 
 private:
-    struct CloseDb {
-        void operator()(sqlite3* db) const;
-    };
-    struct Finalize {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+    using Statement = SqliteStatement;
 
     bool checkExisting();
     bool createSchema();
@@ -102,7 +94,7 @@ private:
     bool fail(std::string reason);
     bool failFromDb(const std::string& doing);
 
-    std::unique_ptr<sqlite3, CloseDb> db_;
+    SqliteConnection db_;
     Statement insert_;
     std::filesystem::path path_;
     std::string error_;

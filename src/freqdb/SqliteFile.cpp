@@ -74,10 +74,6 @@ int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
 
 } // namespace
 
-void SqliteFile::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-
-void SqliteFile::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-
 SqliteFile::SqliteFile() = default;
 
 SqliteFile::~SqliteFile() = default;

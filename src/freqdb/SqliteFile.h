@@ -1,6 +1,7 @@
 #pragma once
 
 #include "freqdb/FreqRecord.h"
+#include "freqdb/SqliteHandles.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace qlm {
 
@@ -52,13 +50,7 @@ public:
     void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
 
 private:
-    struct CloseDb {
-        void operator()(sqlite3* db) const;
-    };
-    struct Finalize {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+    using Statement = SqliteStatement;
 
     void harden();
     static int onProgress(void* self);
@@ -71,7 +63,7 @@ private:
     bool failFromDb();
 
     // The statements go before the connection does.
-    std::unique_ptr<sqlite3, CloseDb> db_;
+    SqliteConnection db_;
     Statement select_;
     Statement selectOne_;
     Statement insert_;

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,11 +69,6 @@ MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
     connect(&cycle_, &CycleTimer::timeout, &session_, &Session::tick);
     connect(&session_, &Session::changed, this, &MainWindow::sync);
     connect(&session_, &Session::tickChanged, this, &MainWindow::syncPaced);
-    pacedSync_.setSingleShot(true);
-    pacedSync_.setTimerType(Qt::PreciseTimer);
-    connect(&pacedSync_, &QTimer::timeout, this, [this] { syncShown(true); });
-    captionDue_.setSingleShot(true);
-    connect(&captionDue_, &QTimer::timeout, this, [this] { showCaption(false); });
     connect(&session_, &Session::endRequested, this, &MainWindow::endNow);
     sync();
 }
@@ -122,25 +118,17 @@ void MainWindow::buildMenus() {
     addCommand(help, "help_Commands", QStringLiteral("Help"), &MainWindow::showHelp);
 }
 
-void MainWindow::syncPaced() {
-    // 20 pictures a second: a scan changes the display on every step, up to 1,000 times a second, and each
-    // picture shown holds the event thread for about a millisecond that the next step waits for.
-    constexpr qint64 kFrameMs = 50;
-    if (pacedSync_.isActive())
-        return;
-    const qint64 since = sinceSync_.isValid() ? sinceSync_.elapsed() : kFrameMs;
-    if (since >= kFrameMs)
-        syncShown(true);
-    else
-        pacedSync_.start(static_cast<int>(kFrameMs - since));
+void MainWindow::syncPaced() { framePace_.paced(); }
+
+void MainWindow::sync() {
+    if (captionChanged())
+        captionPace_.now();
+    framePace_.now();
 }
 
-void MainWindow::sync() { syncShown(false); }
-
-void MainWindow::syncShown(bool paced) {
-    pacedSync_.stop();
-    sinceSync_.start();
-    showCaption(paced);
+void MainWindow::showFrame() {
+    if (captionChanged())
+        captionPace_.paced();
     display_->sync();
     controls_->sync();
     options_->sync();
@@ -154,23 +142,15 @@ void MainWindow::syncShown(bool paced) {
         portSettings_->sync();
 }
 
-void MainWindow::showCaption(bool paced) {
-    // A new title makes the window manager draw the frame again, and a task bar its button: a scan names a
-    // new frequency on every step, so the title follows the ticks a few times a second, always catching up.
-    constexpr qint64 kCaptionMs = 250;
-    const QString caption = QString::fromStdString(session_.controller().panel().Caption.get());
-    if (caption == windowTitle()) {
-        captionDue_.stop();
-        return;
-    }
-    const qint64 since = sinceCaption_.isValid() ? sinceCaption_.elapsed() : kCaptionMs;
-    if (!paced || since >= kCaptionMs) {
-        captionDue_.stop();
-        sinceCaption_.start();
-        setWindowTitle(caption);
-    } else if (!captionDue_.isActive()) {
-        captionDue_.start(static_cast<int>(kCaptionMs - since));
-    }
+QString MainWindow::caption() const {
+    return QString::fromStdString(session_.controller().panel().Caption.get());
+}
+
+bool MainWindow::captionChanged() const { return caption() != windowTitle(); }
+
+void MainWindow::showCaption() {
+    if (captionChanged())
+        setWindowTitle(caption());
 }
 
 void MainWindow::startCycle() { cycle_.start(); }
@@ -249,7 +229,9 @@ void MainWindow::showRemote(RemoteServer& server) {
             const QStringList clients = server.clientNames();
             QMessageBox::information(this, QStringLiteral("QLM"),
                                      remoteItem_->text() +
-                                         (clients.isEmpty() ? QString() : QStringLiteral(":\n") + clients.join(QLatin1Char('\n'))));
+                                         (clients.isEmpty()
+                                              ? QString()
+                                              : QStringLiteral(":\n") + clients.join(QLatin1Char('\n'))));
         });
     }
     const QString host = server.address().toString();

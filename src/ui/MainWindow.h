@@ -3,11 +3,11 @@
 #include "shell/Controller.h"
 #include "ui/ChannelsDialog.h"
 #include "ui/CycleTimer.h"
+#include "ui/Pace.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTimer>
 #include <QSize>
+#include <QTimer>
 
 class QAction;
 
@@ -84,10 +84,13 @@ private:
     void viewDataBase();
     void viewSplit();
     void endNow();
+    // A tick's changes, shown at the frame pace.
     void syncPaced();
-    // Sets every shown control; paced: from the cycle's ticks, when the caption follows at its own pace.
-    void syncShown(bool paced);
-    void showCaption(bool paced);
+    // Sets every shown control from the front panel, the title at its own pace.
+    void showFrame();
+    QString caption() const;
+    bool captionChanged() const;
+    void showCaption();
 
     Session& session_;
     DisplayPanel* display_ = nullptr;
@@ -110,11 +113,13 @@ private:
     QAction* dataBaseItem_ = nullptr;
     QAction* splitItem_ = nullptr;
     CycleTimer cycle_;
-    // A tick's changes are shown at most once a frame; an operator's at once.
-    QElapsedTimer sinceSync_;
-    QTimer pacedSync_;
-    QTimer captionDue_;
-    QElapsedTimer sinceCaption_;
+    // A tick's changes are shown at most once a frame, 20 pictures a second: a scan changes the display on
+    // every step, up to 1,000 times a second, and each picture holds the event thread for about a
+    // millisecond that the next step waits for. An operator's action shows at once.
+    Pace framePace_{50, [this] { showFrame(); }};
+    // A new title makes the window manager draw the frame again, and a task bar its button: the title
+    // follows the ticks four times a second, always catching up.
+    Pace captionPace_{250, [this] { showCaption(); }};
     bool ended_ = false;
 };
 
