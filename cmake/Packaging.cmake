@@ -6,7 +6,13 @@ set(QLM_APP_ID "org.qlm.QLM" CACHE STRING "AppStream component id and desktop en
 # Software centres fetch screenshots from the web: the address of the repository's docs/ folder as raw
 # files, ending in a slash. Left empty, the metainfo lists no screenshots (a local path is no valid entry).
 set(QLM_SCREENSHOT_URL "" CACHE STRING "Web address of docs/ for the metainfo's screenshots")
-set(QLM_PACKAGE_MAINTAINER "QLM maintainers <qlm@localhost>" CACHE STRING "Maintainer of the Debian package")
+# Whoever builds a package to hand on sets this to their own name and address; Debian's DEBFULLNAME and
+# DEBEMAIL, when both are set, are taken as that packager's.
+set(qlm_default_maintainer "QLM developers <developers@qlm.org>")
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(qlm_default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(QLM_PACKAGE_MAINTAINER "${qlm_default_maintainer}" CACHE STRING "Maintainer of the Debian package")
 
 set(QLM_METAINFO_SCREENSHOTS "")
 if(QLM_SCREENSHOT_URL)
@@ -32,15 +38,18 @@ endif()
 configure_file(${CMAKE_SOURCE_DIR}/data/qlm.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/data/${QLM_APP_ID}.metainfo.xml @ONLY)
 
-# Debian keeps manual pages compressed; -n leaves out the time, so the same page makes the same file.
+# Debian keeps manual pages and changelogs compressed; -n leaves out the time, so the same text makes the
+# same file.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/data/qlm.1.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data
-  COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/data/qlm.1 > ${CMAKE_BINARY_DIR}/data/qlm.1.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/data/qlm.1
-  COMMENT "Compressing the manual page")
-add_custom_target(qlm_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/data/qlm.1.gz)
+foreach(text IN ITEMS qlm.1 changelog)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/data/${text}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/data/${text} > ${CMAKE_BINARY_DIR}/data/${text}.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/${text}
+    COMMENT "Compressing ${text}")
+endforeach()
+add_custom_target(qlm_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/data/qlm.1.gz ${CMAKE_BINARY_DIR}/data/changelog.gz)
 
 install(FILES ${CMAKE_BINARY_DIR}/data/QLM4.mdb DESTINATION ${CMAKE_INSTALL_DATADIR}/qlm)
 install(FILES ${CMAKE_SOURCE_DIR}/data/qlm.desktop
@@ -49,12 +58,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/qlm.svg DESTINATION ${CMAKE_INSTALL_DATAD
 install(FILES ${CMAKE_BINARY_DIR}/data/${QLM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/data/qlm.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-foreach(licence LICENSE LICENSE.md COPYING)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${licence})
-    install(FILES ${CMAKE_SOURCE_DIR}/${licence} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-    break()
-  endif()
-endforeach()
+# The licence as Debian's machine-readable copyright file, and the release history.
+install(FILES ${CMAKE_SOURCE_DIR}/data/copyright ${CMAKE_BINARY_DIR}/data/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qlm)
