@@ -1,24 +1,21 @@
 #include "ui/DataFolder.h"
 
-#include <cstdlib>
+#include "settings/UserFolders.h"
+
 #include <system_error>
 
 namespace qlm::ui {
 
 namespace fs = std::filesystem;
 
-fs::path DataFolder::path() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "qlm";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".local" / "share" / "qlm";
-}
+fs::path DataFolder::path() { return UserFolders::data(); }
 
 std::vector<fs::path> DataFolder::templateSources(const fs::path& program) {
     const fs::path folder = program.parent_path().lexically_normal();
-    if (folder == fs::path(QLM_BUILD_PROGRAM_DIR).lexically_normal())
-        return {fs::path(QLM_BUILD_DATA_DIR) / "QLM4.mdb"};
+    // A build folder is known by its CMake cache at the build's root, wherever the folder was moved.
+    std::error_code ec;
+    if (fs::is_regular_file(folder / QLM_PROGRAM_TO_BUILD_ROOT / "CMakeCache.txt", ec))
+        return {(folder / QLM_PROGRAM_TO_BUILD_ROOT / "data" / "QLM4.mdb").lexically_normal()};
     std::vector<fs::path> sources{(folder / QLM_BIN_TO_DATA_DIR / "qlm" / "QLM4.mdb").lexically_normal()};
     const fs::path installed = fs::path(QLM_DATA_DIR) / "QLM4.mdb";
     if (installed != sources.front())

@@ -10,8 +10,9 @@ class DataFolder {
 public:
     // $XDG_DATA_HOME/qlm, else ~/.local/share/qlm.
     static std::filesystem::path path();
-    // Where the template is looked for, for the program at program (its own path). A program in the build
-    // folder takes the build's copy; any other, an installed one, looks beside itself (bin/../share/qlm,
+    // Where the template is looked for, for the program at program (its own path). A program in a build
+    // folder, even one moved or copied elsewhere, takes that build's copy; any other, an installed one, looks
+    // beside itself (bin/../share/qlm,
     // so a copy installed under another prefix or DESTDIR finds its own) and then where it was meant to be
     // installed. An installed program never looks into the build folder.
     static std::vector<std::filesystem::path> templateSources(const std::filesystem::path& program);

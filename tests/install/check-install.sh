@@ -15,11 +15,12 @@ expected=$(printf '%s\n' \
   bin/qlm \
   share/applications/"$app_id".desktop \
   share/doc/qlm/README.md \
+  share/doc/qlm/changelog.gz \
+  share/doc/qlm/copyright \
   share/icons/hicolor/scalable/apps/qlm.svg \
   share/man/man1/qlm.1.gz \
   share/metainfo/"$app_id".metainfo.xml \
   share/qlm/QLM4.mdb | sort)
-[ -f "$source/LICENSE" ] && expected=$(printf '%s\nshare/doc/qlm/copyright\n' "$expected" | sort)
 actual=$(cd "$usr" && find . -type f -printf '%P\n' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 [ -x "$usr/bin/qlm" ] || fail "bin/qlm is not executable"
@@ -35,6 +36,15 @@ template=$("$usr/bin/qlm" --template) || fail "the installed program finds no te
 cmp -s "$template" "$build/data/QLM4.mdb" || fail "the installed template differs from the build's"
 # The program in the build folder keeps taking the build's copy.
 [ "$("$built_program" --template)" = "$build/data/QLM4.mdb" ] || fail "the built program lost its template"
+# A build folder moved or copied elsewhere keeps finding its own copy: the program, the build's cache and
+# its template in the same places relative to each other.
+moved="$stage/moved-build"
+relative=$(realpath --relative-to="$build" "$built_program")
+mkdir -p "$moved/$(dirname "$relative")" "$moved/data"
+cp "$built_program" "$moved/$relative"
+cp "$build/CMakeCache.txt" "$moved/"
+cp "$build/data/QLM4.mdb" "$moved/data/"
+[ "$("$moved/$relative" --template)" = "$moved/data/QLM4.mdb" ] || fail "a moved build folder lost its template"
 # With the installed template gone, the installed program reports it rather than reaching for the build's.
 rm "$usr/share/qlm/QLM4.mdb"
 if "$usr/bin/qlm" --template >/dev/null 2>&1; then fail "the installed program found a template elsewhere"; fi
@@ -44,8 +54,18 @@ warnings=$(MANWIDTH=80 man --warnings -l "$usr/share/man/man1/qlm.1.gz" 2>&1 >/d
 [ -z "$warnings" ] || fail "the manual page renders with warnings:"$'\n'"$warnings"
 MANWIDTH=80 man -l "$usr/share/man/man1/qlm.1.gz" 2>/dev/null | grep -q 'LPT1=address' || fail "manual page text"
 
-desktop-file-validate "$usr/share/applications/$app_id.desktop" >/dev/null ||
-  fail "desktop entry: $(desktop-file-validate "$usr/share/applications/$app_id.desktop")"
+# Debian's machine-readable copyright file, naming the licence the metainfo states.
+copyright=$usr/share/doc/qlm/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the metainfo states no project_license"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$source/LICENSE" || fail "no licence text at the root"
+
+# Hints count too: the entry must validate with nothing to say.
+said=$(desktop-file-validate "$usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop entry: $said"
+[ -z "$said" ] || fail "desktop entry: $said"
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
   fail "metainfo: $(appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml")"
 echo "installed tree, program, manual page, desktop entry and metainfo are sound"
