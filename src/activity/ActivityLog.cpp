@@ -1,5 +1,7 @@
 #include "activity/ActivityLog.h"
 
+#include "settings/UserFolders.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -87,13 +89,7 @@ void readHit(sqlite3_stmt* s, int first, Hit& hit) {
 
 } // namespace
 
-fs::path ActivityLog::defaultPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "qlm" / "activity.db";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".local" / "share" / "qlm" / "activity.db";
-}
+fs::path ActivityLog::defaultPath() { return UserFolders::data() / "activity.db"; }
 
 ActivityLog::ActivityLog() = default;
 ActivityLog::~ActivityLog() = default;

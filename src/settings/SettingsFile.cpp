@@ -4,6 +4,7 @@
 #include "settings/AtomicFile.h"
 #include "settings/FileStamp.h"
 #include "settings/IniLayout.h"
+#include "settings/UserFolders.h"
 
 // Only the narrow-character parser is used: the wide one would need ConvertUTF.h, which Debian lacks. Debian
 // also hides the template bodies behind SI_IMPLEMENTATION; instantiating them here spares linking its ICU
@@ -22,7 +23,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace qlm {
@@ -79,17 +79,6 @@ bool readAll(int fd, std::string& out, off_t sizeHint) {
             return true;
         out.append(buffer, static_cast<size_t>(n));
     }
-}
-
-fs::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    passwd entry{};
-    passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return ".";
 }
 
 struct Change {
@@ -312,12 +301,7 @@ SettingsFile::SettingsFile(fs::path file) : impl_(std::make_unique<Impl>(std::mo
 
 SettingsFile::~SettingsFile() = default;
 
-fs::path SettingsFile::defaultPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const fs::path base =
-        xdg && *xdg && fs::path(xdg).is_absolute() ? fs::path(xdg) : homeFolder() / ".config";
-    return base / "qlm" / "QLM4.INI";
-}
+fs::path SettingsFile::defaultPath() { return UserFolders::config() / "QLM4.INI"; }
 
 const fs::path& SettingsFile::path() const { return impl_->file; }
 
