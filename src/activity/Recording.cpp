@@ -1,11 +1,11 @@
 #include "activity/Recording.h"
 
 #include "core/Prompter.h"
+#include "core/TextNumber.h"
 #include "settings/SettingsFile.h"
 #include "shell/Controller.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace qlm::activity {
 
@@ -16,15 +16,10 @@ constexpr std::int64_t kLongestHoldOffMs = 60'000;
 std::int64_t holdOffSetting(SettingsFile& settings) {
     const std::string text = settings.ReadSetting(Recording::kSection, Recording::kHoldOffKey,
                                                   std::to_string(HitRecorder::kDefaultHoldOffMs), 20);
-    std::int64_t value = 0;
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
+    const auto value = wholeNumber(text);
+    if (!value || *value < 0)
         return HitRecorder::kDefaultHoldOffMs;
-    const auto [end, ec] = std::from_chars(text.data() + first, text.data() + text.size(), value);
-    if (ec != std::errc() || value < 0 ||
-        text.find_first_not_of(' ', static_cast<std::size_t>(end - text.data())) != std::string::npos)
-        return HitRecorder::kDefaultHoldOffMs;
-    return std::min(value, kLongestHoldOffMs);
+    return std::min(*value, kLongestHoldOffMs);
 }
 
 std::string fileName(const std::string& path) {

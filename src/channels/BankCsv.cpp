@@ -4,8 +4,8 @@
 #include "channels/Megahertz.h"
 #include "channels/TableTags.h"
 #include "core/PlainText.h"
+#include "core/TextNumber.h"
 
-#include <charconv>
 #include <optional>
 
 namespace qlm {
@@ -20,15 +20,6 @@ std::optional<std::size_t> columnOf(const std::vector<std::string>& header, std:
             return i;
     }
     return std::nullopt;
-}
-
-std::optional<long> wholeNumber(std::string_view text) {
-    text = trimmed(text);
-    long value = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || stop != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // CHIRP keeps lines whose first field starts with '#' as comments, before the header and among the rows.

@@ -1,8 +1,8 @@
 #include "channels/Megahertz.h"
 
 #include "core/PlainText.h"
+#include "core/TextNumber.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace qlm {
@@ -21,12 +21,11 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
-std::optional<std::int64_t> wholeNumber(std::string_view digits) {
+std::optional<std::int64_t> digitsValue(std::string_view digits) {
     if (digits.empty() || !allDigits(digits))
         return std::nullopt;
-    std::int64_t value = 0;
-    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || stop != digits.data() + digits.size() || value > kMaxWhole)
+    const auto value = wholeNumber(digits);
+    if (!value || *value > kMaxWhole)
         return std::nullopt;
     return value;
 }
@@ -42,21 +41,21 @@ bool endsWith(std::string_view text, std::string_view tail) {
 std::optional<std::int64_t> Megahertz::hertz(std::string_view text) {
     text = trimmed(text);
     if (endsWith(text, " kHz")) {
-        const auto kilo = wholeNumber(trimmed(text.substr(0, text.size() - 4)));
+        const auto kilo = digitsValue(trimmed(text.substr(0, text.size() - 4)));
         return kilo ? std::optional<std::int64_t>(*kilo * 1000) : std::nullopt;
     }
     if (endsWith(text, " MHz"))
         text = trimmed(text.substr(0, text.size() - 4));
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos) {
-        const auto whole = wholeNumber(text);
+        const auto whole = digitsValue(text);
         return whole ? std::optional<std::int64_t>(*whole * kPerMegahertz) : std::nullopt;
     }
     const std::string_view wholePart = text.substr(0, point);
     const std::string_view fraction = text.substr(point + 1);
     if ((wholePart.empty() && fraction.empty()) || fraction.size() > 6 || !allDigits(fraction))
         return std::nullopt;
-    const auto whole = wholePart.empty() ? std::optional<std::int64_t>(0) : wholeNumber(wholePart);
+    const auto whole = wholePart.empty() ? std::optional<std::int64_t>(0) : digitsValue(wholePart);
     if (!whole)
         return std::nullopt;
     std::int64_t micro = 0;

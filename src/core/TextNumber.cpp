@@ -68,6 +68,27 @@ std::string plainNumberText(long value) {
     return std::string(text, result.ptr);
 }
 
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    // Nothing may follow the sign but digits; from_chars takes a minus sign but no plus sign.
+    const bool signed_ = !text.empty() && (text.front() == '+' || text.front() == '-');
+    const std::string_view digits = signed_ ? text.substr(1) : text;
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9')
+        return std::nullopt;
+    if (text.front() == '+')
+        text = digits;
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
 std::string signedNumberText(long value) { return value < 0 ? plainNumberText(value) : " " + plainNumberText(value); }
 
 std::size_t characterCount(std::string_view utf8) {

@@ -16,6 +16,11 @@ double numericValue(std::string_view text);
 // integer cannot hold gives nullopt: it is reported to the caller, never wrapped.
 std::optional<std::int16_t> roundToInt16(double value);
 
+// A whole number and nothing else, for values that must be exact (a port, a slot, a count of
+// milliseconds, a code): blanks and tabs around it, one optional sign, decimal digits. Anything more, or a
+// value beyond 64 bits, gives nullopt.
+std::optional<std::int64_t> wholeNumber(std::string_view text);
+
 // numericValue followed by roundToInt16.
 std::optional<std::int16_t> textToInt16(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "remote/RigAnswers.h"
 
+#include "core/TextNumber.h"
 #include "port/PortIo.h"
 #include "remote/RigCommand.h"
 #include "remote/RigFrequency.h"
@@ -7,7 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -27,12 +28,10 @@ constexpr std::int64_t kBandHigh = 27405000;
 using Args = std::vector<std::string>;
 
 std::optional<int> integer(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end)
+    const auto value = wholeNumber(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 // The names Hamlib gives a VFO. The radio has one, which answers to all of them: Hamlib's client switches

@@ -1,8 +1,10 @@
 #include "settings/AtomicFile.h"
 
+#include "core/TextNumber.h"
+
 #include <atomic>
 #include <cerrno>
-#include <charconv>
+#include <limits>
 #include <csignal>
 #include <cstring>
 #include <system_error>
@@ -34,9 +36,8 @@ pid_t writerOf(std::string_view name, std::string_view prefix) {
     for (char c : name.substr(dot + 1))
         if (c < '0' || c > '9')
             return 0;
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, pid);
-    return error == std::errc() && end == name.data() + dot ? pid : 0;
+    const auto pid = wholeNumber(name.substr(0, dot));
+    return pid && *pid > 0 && *pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(*pid) : 0;
 }
 
 bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }

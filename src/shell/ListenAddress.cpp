@@ -1,23 +1,24 @@
 #include "shell/ListenAddress.h"
 
+#include "core/TextNumber.h"
 #include "settings/SettingsFile.h"
 
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <charconv>
 
 namespace qlm {
 
 namespace {
 
 std::optional<std::uint16_t> portOf(std::string_view text) {
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || value == 0 || value > 65535)
+    // Digits only: a port is never written with a sign or blanks.
+    if (text.empty() || text.front() < '0' || text.front() > '9')
         return std::nullopt;
-    return static_cast<std::uint16_t>(value);
+    const auto value = wholeNumber(text);
+    if (!value || *value == 0 || *value > 65535 || text.back() < '0' || text.back() > '9')
+        return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
 }
 
 bool isAddress(const std::string& host, int family) {

@@ -49,6 +49,26 @@ void expectTextNumberRules() {
         EXPECT_EQ(textToInt16(text), expected) << '"' << text << '"';
     EXPECT_EQ(roundToInt16(1e308 * 10), std::nullopt);
 
+    const std::pair<const char*, std::optional<std::int64_t>> wholes[] = {
+        {"42", 42},
+        {" \t-7 ", -7},
+        {"+5", 5},
+        {"007", 7},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"+-5", std::nullopt},
+        {"--5", std::nullopt},
+        {"5.0", std::nullopt},
+        {"1 2", std::nullopt},
+        {"12abc", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& [text, expected] : wholes)
+        EXPECT_EQ(wholeNumber(text), expected) << '"' << text << '"';
+
     EXPECT_EQ(signedNumberText(5), " 5");
     EXPECT_EQ(signedNumberText(0), " 0");
     EXPECT_EQ(signedNumberText(-3), "-3");
