@@ -12,9 +12,9 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
-#include "ui/CycleTimer.h"
-#include "ui/RemoteServer.h"
-#include "ui/Session.h"
+#include "runtime/CycleTimer.h"
+#include "runtime/RemoteServer.h"
+#include "runtime/Session.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -5,7 +5,7 @@
 #include "port/SimulatedBoard.h"
 #include "shell/Controller.h"
 #include "ui/Look.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

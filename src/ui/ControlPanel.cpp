@@ -6,7 +6,7 @@
 #include "ui/LogoPanel.h"
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "ui/Fonts.h"
 #include "ui/Look.h"
 #include "ui/PanelField.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 namespace qlm::ui {
 

@@ -6,7 +6,7 @@
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
 #include "ui/PanelField.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 namespace qlm::ui {
 

@@ -14,8 +14,8 @@
 #include "ui/Look.h"
 #include "ui/OptionBar.h"
 #include "ui/PortSettingsDialog.h"
-#include "ui/RemoteServer.h"
-#include "ui/Session.h"
+#include "runtime/RemoteServer.h"
+#include "runtime/Session.h"
 #include "ui/SplitPanel.h"
 #include "ui/Twips.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/Controller.h"
 #include "ui/ChannelsDialog.h"
-#include "ui/CycleTimer.h"
+#include "runtime/CycleTimer.h"
 #include "ui/Pace.h"
 
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 
 #include "shell/Controller.h"
 #include "ui/Look.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>

@@ -1,7 +1,7 @@
 #include "ui/PanelButton.h"
 
 #include "ui/Look.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 namespace qlm::ui {
 

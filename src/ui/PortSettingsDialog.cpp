@@ -3,7 +3,7 @@
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
 #include "ui/Look.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
 #include "ui/PanelField.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/ControllerRig.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 namespace qlm::test {
 

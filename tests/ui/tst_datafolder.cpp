@@ -1,5 +1,5 @@
 #include "support/TempDir.h"
-#include "ui/DataFolder.h"
+#include "runtime/DataFolder.h"
 
 #include <QtTest>
 

@@ -10,7 +10,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/PortSettingsDialog.h"
 #include "ui/QtPrompter.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>

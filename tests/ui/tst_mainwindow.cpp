@@ -9,8 +9,8 @@
 #include "ui/Fonts.h"
 #include "ui/LogoPanel.h"
 #include "ui/MainWindow.h"
-#include "ui/RemoteServer.h"
-#include "ui/Session.h"
+#include "runtime/RemoteServer.h"
+#include "runtime/Session.h"
 #include "ui/Twips.h"
 
 #include <QAbstractButton>
