@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -54,22 +55,33 @@ fs::path InstanceLock::lockFile(const fs::path& settingsFile) {
     return lock;
 }
 
-InstanceLock::InstanceLock(const fs::path& settingsFile) {
-    const fs::path path = lockFile(settingsFile);
+InstanceLock::InstanceLock(const fs::path& settingsFile) : path_(lockFile(settingsFile)) {
     std::error_code ec;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0)
-        return;
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            problem_ = "The settings file " + settingsFile.string() + " is in use by " +
-                       holderText(holderPid(fd_)) + "; only one QLM may run on a settings file.";
+    if (path_.has_parent_path())
+        fs::create_directories(path_.parent_path(), ec);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0)
+            return;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                problem_ = "The settings file " + settingsFile.string() + " is in use by " +
+                           holderText(holderPid(fd_)) + "; only one QLM may run on a settings file.";
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd_, &locked) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+            break;
+        // The holder removed the file between our open and our lock: take the new one.
         ::close(fd_);
         fd_ = -1;
-        return;
     }
+    if (fd_ < 0)
+        return;
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd_, 0) == 0) {
         [[maybe_unused]] const auto written = ::pwrite(fd_, pid.data(), pid.size(), 0);
@@ -77,8 +89,10 @@ InstanceLock::InstanceLock(const fs::path& settingsFile) {
 }
 
 InstanceLock::~InstanceLock() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    ::unlink(path_.c_str());
+    ::close(fd_);
 }
 
 } // namespace qlm

@@ -7,8 +7,9 @@ namespace qlm {
 
 // One QLM per settings file. The lock is an flock on a file beside the settings file (QLM4.INI.lock) held
 // for the program's life; the file holds the holder's process id, for the message of a second QLM. The
-// kernel lets go of the lock when the holder ends however it ends, so a file left by a crash blocks
-// nothing; the file itself stays, as removing it could let two programs lock two different files.
+// holder removes the file as it ends, still holding the lock; the kernel lets go of the lock however the
+// holder ends, so a file left by a crash blocks nothing. A lock taken on a file that was removed meanwhile
+// is no lock, so the taker checks that the name still leads to the file it locked.
 class InstanceLock {
 public:
     // Tries to take the lock of settingsFile; never waits. A lock file that cannot be made (a read-only
@@ -27,6 +28,7 @@ public:
     static std::filesystem::path lockFile(const std::filesystem::path& settingsFile);
 
 private:
+    std::filesystem::path path_;
     int fd_ = -1;
     std::string problem_;
 };

@@ -40,6 +40,7 @@ TEST(InstanceLock, OneHolderPerSettingsFileNamedToTheSecond) {
     EXPECT_FALSE(other.refused()) << "another settings file is another lock";
 
     first.reset();
+    EXPECT_FALSE(fs::exists(InstanceLock::lockFile(settings))) << "the holder leaves its file behind";
     const InstanceLock third(settings);
     EXPECT_FALSE(third.refused()) << third.problem();
 }
