@@ -1,7 +1,7 @@
 #include "ui/PanelButton.h"
 
-#include "ui/Look.h"
 #include "runtime/Session.h"
+#include "ui/Look.h"
 
 namespace qlm::ui {
 

@@ -3,6 +3,12 @@
 #include "channels/ChannelCommand.h"
 #include "core/Clock.h"
 #include "port/Links.h"
+#include "runtime/DataFolder.h"
+#include "runtime/Headless.h"
+#include "runtime/RemoteServer.h"
+#include "runtime/Session.h"
+#include "runtime/StopSignals.h"
+#include "runtime/TickReport.h"
 #include "settings/InstanceLock.h"
 #include "settings/SettingsFile.h"
 #include "shell/BoardLink.h"
@@ -10,15 +16,9 @@
 #include "shell/Controller.h"
 #include "shell/ControllerParts.h"
 #include "shell/ListenAddress.h"
-#include "runtime/DataFolder.h"
-#include "runtime/Headless.h"
 #include "ui/DispatcherPulse.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
-#include "runtime/RemoteServer.h"
-#include "runtime/Session.h"
-#include "runtime/StopSignals.h"
-#include "runtime/TickReport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

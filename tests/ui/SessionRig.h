@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/ControllerRig.h"
 #include "runtime/Session.h"
+#include "support/ControllerRig.h"
 
 namespace qlm::test {
 

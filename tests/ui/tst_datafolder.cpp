@@ -1,5 +1,5 @@
-#include "support/TempDir.h"
 #include "runtime/DataFolder.h"
+#include "support/TempDir.h"
 
 #include <QtTest>
 
