@@ -6,15 +6,15 @@
 // thread, so that the benchmark's own thread can be the client with a plain blocking socket).
 #include "core/Clock.h"
 #include "port/SimulatedBoard.h"
+#include "runtime/CycleTimer.h"
+#include "runtime/RemoteServer.h"
+#include "runtime/Session.h"
 #include "settings/SettingsFile.h"
 #include "shell/Controller.h"
 #include "shell/ControllerParts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
-#include "ui/CycleTimer.h"
-#include "ui/RemoteServer.h"
-#include "ui/Session.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -57,6 +57,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/qlm.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/data/qlm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/data/${QLM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/data/qlm.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The user unit for running without a window; systemd looks for user units under /usr/lib/systemd/user.
+# Its ExecStart names the program where this install puts it, so the unit is made at install time.
+install(CODE "set(QLM_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/qlm\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/data/qlm.service.in\" \"${CMAKE_BINARY_DIR}/data/qlm.service\" @ONLY)")
+install(FILES ${CMAKE_BINARY_DIR}/data/qlm.service DESTINATION lib/systemd/user)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The licence as Debian's machine-readable copyright file, and the release history.
 install(FILES ${CMAKE_SOURCE_DIR}/data/copyright ${CMAKE_BINARY_DIR}/data/changelog.gz

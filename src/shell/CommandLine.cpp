@@ -81,6 +81,10 @@ constexpr std::array kOptions{
                    c.problem = "--remote needs [ADDRESS:]PORT, such as 4532 or 127.0.0.1:4532, not '" + args[0] + "'";
                }
            }},
+    Option{"--headless", "", 0, 0,
+           "run without a window and without a display, as a service: messages go to standard error; "
+           "see the README",
+           [](CommandLine& c, std::span<const std::string>) { c.headless = true; }},
     Option{"--template", "", 0, 0, "show where the template frequency table QLM4.mdb is found and exit",
            [](CommandLine& c, std::span<const std::string>) { c.action = CommandLine::Action::ShowTemplate; }},
 };
@@ -135,6 +139,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (result.channels.append && !leaving &&
         !(result.action == CommandLine::Action::Channels && result.channels.kind == ChannelJob::Kind::ImportTable))
         return refuse("--append goes with --import-table");
+    if (result.headless && result.action == CommandLine::Action::Channels)
+        return refuse("--headless cannot go with a channel-list option");
     return result;
 }
 

@@ -28,6 +28,7 @@ struct CommandLine {
     std::string problem;              // with Refuse: one line saying what is wrong
     std::vector<std::string> toolkit; // arguments left for the window toolkit (single-dash ones such as -platform)
     std::optional<ListenAddress> remote; // --remote: where remote control listens
+    bool headless = false;               // --headless: RunWindow without a window
 };
 
 // Reads argv without argv[0]. Double-dash arguments must be options of the table; single-dash ones are the

@@ -1,7 +1,7 @@
 #include "ui/BankCombo.h"
 
 #include "core/BankList.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

@@ -3,9 +3,9 @@
 #include "core/CbChannels.h"
 #include "port/ExampleSynthesizer.h"
 #include "port/SimulatedBoard.h"
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/Look.h"
-#include "ui/Session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

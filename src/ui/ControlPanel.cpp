@@ -1,12 +1,12 @@
 #include "ui/ControlPanel.h"
 
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/ArrowPicture.h"
 #include "ui/Fonts.h"
 #include "ui/LogoPanel.h"
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
-#include "ui/Session.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "ui/DisplayPanel.h"
 
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
 #include "ui/Look.h"
 #include "ui/PanelField.h"
-#include "ui/Session.h"
 
 namespace qlm::ui {
 

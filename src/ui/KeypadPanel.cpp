@@ -1,12 +1,12 @@
 #include "ui/KeypadPanel.h"
 
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/BankCombo.h"
 #include "ui/Fonts.h"
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
 #include "ui/PanelField.h"
-#include "ui/Session.h"
 
 namespace qlm::ui {
 

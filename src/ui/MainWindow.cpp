@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "activity/Recording.h"
+#include "runtime/RemoteServer.h"
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/AboutBox.h"
 #include "ui/ActivityWindow.h"
@@ -14,8 +16,6 @@
 #include "ui/Look.h"
 #include "ui/OptionBar.h"
 #include "ui/PortSettingsDialog.h"
-#include "ui/RemoteServer.h"
-#include "ui/Session.h"
 #include "ui/SplitPanel.h"
 #include "ui/Twips.h"
 

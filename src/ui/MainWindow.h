@@ -1,8 +1,8 @@
 #pragma once
 
+#include "runtime/CycleTimer.h"
 #include "shell/Controller.h"
 #include "ui/ChannelsDialog.h"
-#include "ui/CycleTimer.h"
 #include "ui/Pace.h"
 
 #include <QMainWindow>

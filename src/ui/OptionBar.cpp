@@ -1,8 +1,8 @@
 #include "ui/OptionBar.h"
 
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/Look.h"
-#include "ui/Session.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>

@@ -1,7 +1,7 @@
 #include "ui/PanelButton.h"
 
+#include "runtime/Session.h"
 #include "ui/Look.h"
-#include "ui/Session.h"
 
 namespace qlm::ui {
 

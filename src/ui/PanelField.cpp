@@ -1,6 +1,6 @@
 #include "ui/PanelField.h"
 
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include <QSignalBlocker>
 

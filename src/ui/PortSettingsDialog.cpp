@@ -1,9 +1,9 @@
 #include "ui/PortSettingsDialog.h"
 
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
 #include "ui/Look.h"
-#include "ui/Session.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 #include "ui/SplitPanel.h"
 
+#include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
 #include "ui/PanelField.h"
-#include "ui/Session.h"
 
 #include <QLabel>
 #include <QRadioButton>

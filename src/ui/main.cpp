@@ -2,20 +2,23 @@
 #include "activity/Recording.h"
 #include "channels/ChannelCommand.h"
 #include "core/Clock.h"
+#include "port/Links.h"
+#include "runtime/DataFolder.h"
+#include "runtime/Headless.h"
+#include "runtime/RemoteServer.h"
+#include "runtime/Session.h"
+#include "runtime/StopSignals.h"
+#include "runtime/TickReport.h"
+#include "settings/InstanceLock.h"
 #include "settings/SettingsFile.h"
 #include "shell/BoardLink.h"
 #include "shell/CommandLine.h"
 #include "shell/Controller.h"
 #include "shell/ControllerParts.h"
 #include "shell/ListenAddress.h"
-#include "ui/DataFolder.h"
 #include "ui/DispatcherPulse.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
-#include "ui/RemoteServer.h"
-#include "ui/Session.h"
-#include "ui/StopSignals.h"
-#include "ui/TickReport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,19 @@ int showTemplate() {
     }
     std::printf("%s\n", found.c_str());
     return 0;
+}
+
+// A second QLM on the same settings file ends at once, writing nothing. The window says so in a box as
+// well: started from a menu, it has no terminal. Every capability goes before the toolkit runs.
+int refuseSecondInstance(const qlm::InstanceLock& lock, bool window, int argc, char* argv[]) {
+    std::fprintf(stderr, "qlm: %s\n", lock.problem().c_str());
+    if (!window)
+        return 1;
+    std::string error;
+    qlm::dropAllCapabilities(error);
+    QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, QStringLiteral("QLM"), QString::fromStdString(lock.problem()));
+    return 1;
 }
 
 } // namespace
@@ -66,18 +83,32 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "qlm: %s\n", line.problem.c_str());
         return 2;
     case CommandLine::Action::Channels: {
-        // No window and no toolkit: runs where there is no display.
+        // No window and no toolkit: runs where there is no display. A bank import writes the settings
+        // file, which a running QLM would overwrite with its own banks.
         SettingsFile settings(SettingsFile::defaultPath());
+        std::optional<InstanceLock> lock;
+        if (line.channels.kind == ChannelJob::Kind::ImportBank) {
+            lock.emplace(settings.path());
+            if (lock->refused())
+                return refuseSecondInstance(*lock, false, argc, argv);
+        }
         return ChannelCommand::run(line.channels, settings, std::cout, std::cerr);
     }
     case CommandLine::Action::RunWindow:
         break;
     }
 
+    // One QLM per settings file, held until the program ends.
+    const InstanceLock lock(SettingsFile::defaultPath());
+    if (lock.refused())
+        return refuseSecondInstance(lock, !line.headless, argc, argv);
+
     // The board link first and then every capability goes, before the window system, its plugins and the
     // file dialog run any code in this process.
     SettingsFile settings(SettingsFile::defaultPath());
     BoardLink link = openBoardLink(settings);
+    if (line.headless)
+        return ui::Headless::run(argc, argv, line, started, settings, link);
 
     // A picture of the display is a few small rectangles, 25 times a second while the radio scans: sent as
     // plain image requests they cost less than a shared memory segment, which the X server must confirm

@@ -13,6 +13,7 @@ usr="$stage/usr"
 
 expected=$(printf '%s\n' \
   bin/qlm \
+  lib/systemd/user/qlm.service \
   share/applications/"$app_id".desktop \
   share/doc/qlm/README.md \
   share/doc/qlm/changelog.gz \
@@ -68,4 +69,13 @@ said=$(desktop-file-validate "$usr/share/applications/$app_id.desktop" 2>&1) || 
 [ -z "$said" ] || fail "desktop entry: $said"
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
   fail "metainfo: $(appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml")"
-echo "installed tree, program, manual page, desktop entry and metainfo are sound"
+# The user unit, checked by systemd against the staged program and manual page: a copy whose ExecStart
+# points into the staging folder, as systemd-analyze checks that the program is there and executable.
+unit="$usr/lib/systemd/user/qlm.service"
+grep -qx 'ExecStart=/usr/bin/qlm --headless' "$unit" || fail "the unit starts: $(grep ExecStart "$unit")"
+grep -qx 'Restart=on-failure' "$unit" || fail "the unit does not restart on failure"
+staged_unit="$stage/qlm.service"
+sed "s#^ExecStart=/usr/bin/qlm#ExecStart=$usr/bin/qlm#" "$unit" >"$staged_unit"
+verify=$(MANPATH="$usr/share/man" systemd-analyze verify "$staged_unit" 2>&1) || fail "systemd-analyze verify: $verify"
+[ -z "$verify" ] || fail "systemd-analyze verify warns: $verify"
+echo "installed tree, program, manual page, desktop entry, metainfo and user unit are sound"

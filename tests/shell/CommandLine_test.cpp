@@ -29,6 +29,10 @@ TEST(CommandLine, ActionsAndRefusals) {
         {{"--remote"}, Action::Refuse, "--remote needs [ADDRESS:]PORT"},
         {{"--remote", "99999"}, Action::Refuse,
          "--remote needs [ADDRESS:]PORT, such as 4532 or 127.0.0.1:4532, not '99999'"},
+        {{"--headless", "--remote", "4532"}, Action::RunWindow, ""},
+        {{"--headless", "--export-bank", "1"}, Action::Refuse, "--headless cannot go with a channel-list option"},
+        {{"--import-bank", "2", "x.csv", "--headless"}, Action::Refuse,
+         "--headless cannot go with a channel-list option"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parseCommandLine(c.args);
@@ -91,6 +95,12 @@ TEST(CommandLine, RemoteTakesAnAddressAndPort) {
     EXPECT_EQ(parseCommandLine({"--remote", "4532"}).remote->text(), "127.0.0.1:4532");
     EXPECT_EQ(parseCommandLine({"--remote", "0.0.0.0:4000", "-platform", "offscreen"}).remote->text(),
               "0.0.0.0:4000");
+}
+
+TEST(CommandLine, HeadlessIsTheProgramWithoutItsWindow) {
+    EXPECT_FALSE(parseCommandLine({}).headless);
+    EXPECT_TRUE(parseCommandLine({"--remote", "4532", "--headless"}).headless);
+    EXPECT_NE(helpText().find("--headless"), std::string::npos);
 }
 
 TEST(CommandLine, ToolkitArgumentsArePassedOn) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "runtime/Session.h"
 #include "support/ControllerRig.h"
-#include "ui/Session.h"
 
 namespace qlm::test {
 

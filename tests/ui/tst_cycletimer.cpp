@@ -1,4 +1,4 @@
-#include "ui/CycleTimer.h"
+#include "runtime/CycleTimer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
+#include "runtime/DataFolder.h"
 #include "support/TempDir.h"
-#include "ui/DataFolder.h"
 
 #include <QtTest>
 

@@ -1,6 +1,7 @@
 #include "port/SimulatedBoard.h"
-#include "shell/Controller.h"
+#include "runtime/Session.h"
 #include "settings/SettingsFile.h"
+#include "shell/Controller.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -10,7 +11,6 @@
 #include "ui/HelpWindow.h"
 #include "ui/PortSettingsDialog.h"
 #include "ui/QtPrompter.h"
-#include "ui/Session.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>

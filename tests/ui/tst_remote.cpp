@@ -1,5 +1,5 @@
 #include "SessionRig.h"
-#include "ui/RemoteServer.h"
+#include "runtime/RemoteServer.h"
 
 #include <QProcess>
 #include <QStandardPaths>

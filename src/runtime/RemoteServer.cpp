@@ -1,8 +1,8 @@
-#include "ui/RemoteServer.h"
+#include "runtime/RemoteServer.h"
 
 #include "remote/RigConnection.h"
 #include "shell/Controller.h"
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

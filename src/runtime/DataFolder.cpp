@@ -1,4 +1,4 @@
-#include "ui/DataFolder.h"
+#include "runtime/DataFolder.h"
 
 #include "settings/UserFolders.h"
 

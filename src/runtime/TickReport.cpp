@@ -1,4 +1,4 @@
-#include "ui/TickReport.h"
+#include "runtime/TickReport.h"
 
 #include "port/SimulatedBoard.h"
 

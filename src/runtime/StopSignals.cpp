@@ -1,4 +1,4 @@
-#include "ui/StopSignals.h"
+#include "runtime/StopSignals.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "ui/Session.h"
+#include "runtime/Session.h"
 
 #include "shell/Controller.h"
 
