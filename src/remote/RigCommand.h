@@ -10,6 +10,7 @@ inline constexpr int kRigInvalid = -1;        // invalid parameter
 inline constexpr int kRigNotImplemented = -4; // function not implemented
 inline constexpr int kRigProtocol = -8;       // protocol error
 inline constexpr int kRigNotAvailable = -11;  // feature not available
+inline constexpr int kRigSecurity = -19;      // not logged in
 
 // A command of the protocol as Hamlib's command table names it.
 struct RigCommand {

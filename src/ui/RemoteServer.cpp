@@ -9,29 +9,46 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace qlm::ui {
 
+namespace {
+
+QString peerName(const QTcpSocket& socket) {
+    return socket.peerAddress().toString() + QLatin1Char(':') + QString::number(socket.peerPort());
+}
+
+} // namespace
+
 struct RemoteServer::Client {
-    Client(QTcpSocket* s, Controller& controller) : socket(s), rig(controller) {}
+    Client(QTcpSocket* s, Controller& controller, const std::string& storedKey, std::int64_t nowMs)
+        : socket(s), name(peerName(*s)), rig(controller, storedKey, nowMs) {}
 
     QTcpSocket* socket;
+    QString name; // the peer's address and port, kept for the log after the socket is gone
     remote::RigConnection rig;
     QByteArray inbox;     // read from the socket, not yet taken by the conversation
     bool dropped = false; // gone from the list; its socket is deleted later
 };
 
-RemoteServer::RemoteServer(Session& session, QObject* parent)
-    : QObject(parent), session_(session), server_(new QTcpServer(this)) {
+RemoteServer::RemoteServer(Session& session, remote::RemoteAccess access, QObject* parent)
+    : QObject(parent), session_(session), access_(std::move(access)), server_(new QTcpServer(this)),
+      expiry_(new QTimer(this)) {
+    clock_.start();
     connect(server_, &QTcpServer::newConnection, this, &RemoteServer::accept);
+    connect(expiry_, &QTimer::timeout, this, &RemoteServer::closeExpired);
 }
 
 RemoteServer::~RemoteServer() = default;
 
 bool RemoteServer::listen(const QHostAddress& address, quint16 port, QString* why) {
-    if (server_->listen(address, port))
+    if (server_->listen(address, port)) {
+        exposure_ = QString::fromStdString(remote::exposureWarning(address.toString().toStdString(), access_));
+        expiry_->start(kExpiryCheckMs);
         return true;
+    }
     if (why)
         *why = server_->errorString();
     return false;
@@ -44,20 +61,31 @@ quint16 RemoteServer::port() const { return server_->serverPort(); }
 QStringList RemoteServer::clientNames() const {
     QStringList names;
     for (const auto& client : clients_)
-        names << client->socket->peerAddress().toString() + QLatin1Char(':') +
-                     QString::number(client->socket->peerPort());
+        names << client->name;
     return names;
+}
+
+void RemoteServer::log(const QString& peer, const std::string& what) const {
+    std::fprintf(stderr, "qlm: remote control: %s: %s\n", qPrintable(peer), what.c_str());
 }
 
 void RemoteServer::accept() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        const QString address = socket->peerAddress().toString();
+        if (!access_.allow.admits(address.toStdString())) {
+            if (refusals_.shouldLog(address.toStdString(), nowMs()))
+                log(address, "refused: not in ALLOW (said once a minute per address)");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (clientCount() >= kMaxClients) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         socket->setReadBufferSize(kReadChunk);
-        clients_.push_back(std::make_shared<Client>(socket, session_.controller()));
+        clients_.push_back(std::make_shared<Client>(socket, session_.controller(), access_.storedKey, nowMs()));
         connect(socket, &QTcpSocket::readyRead, this, [this] { schedule(); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         emit clientsChanged(clientCount());
@@ -102,8 +130,11 @@ bool RemoteServer::serveClient(Client& client) {
         std::string answer;
         std::size_t taken = 0;
         session_.act([&] {
-            taken = client.rig.feed(std::string_view(client.inbox.constData(), client.inbox.size()), answer);
+            taken = client.rig.feed(std::string_view(client.inbox.constData(), client.inbox.size()), answer,
+                                    nowMs());
         });
+        if (const std::string note = client.rig.takeNote(); !note.empty())
+            log(client.name, note);
         if (client.dropped)
             return false;
         client.inbox.remove(0, static_cast<qsizetype>(taken));
@@ -121,6 +152,17 @@ bool RemoteServer::serveClient(Client& client) {
             return false; // the program is ending: nothing runs any more
     }
     return !client.inbox.isEmpty() || socket->bytesAvailable() > 0;
+}
+
+void RemoteServer::closeExpired() {
+    const auto now = nowMs();
+    const auto all = clients_;
+    for (const auto& client : all) {
+        if (const std::string why = client->rig.expired(now); !why.empty()) {
+            log(client->name, "closed: " + why);
+            drop(client->socket);
+        }
+    }
 }
 
 void RemoteServer::drop(QTcpSocket* socket) {

@@ -1,6 +1,8 @@
 #include "activity/ActivityLog.h"
 #include "activity/Recording.h"
 #include "channels/ChannelCommand.h"
+#include "remote/PasswordCommand.h"
+#include "remote/RemoteAccess.h"
 #include "core/Clock.h"
 #include "settings/SettingsFile.h"
 #include "shell/BoardLink.h"
@@ -69,6 +71,10 @@ int main(int argc, char* argv[]) {
         // No window and no toolkit: runs where there is no display.
         SettingsFile settings(SettingsFile::defaultPath());
         return ChannelCommand::run(line.channels, settings, std::cout, std::cerr);
+    }
+    case CommandLine::Action::SetRemotePassword: {
+        SettingsFile settings(SettingsFile::defaultPath());
+        return remote::setRemotePassword(settings, 0, std::cerr);
     }
     case CommandLine::Action::RunWindow:
         break;
@@ -142,11 +148,16 @@ int main(int argc, char* argv[]) {
     // Remote control, when asked for, once the load sequence is over: clients meet a tuned radio.
     std::unique_ptr<ui::RemoteServer> remote;
     std::string remoteProblem;
-    if (const auto listen = chooseListen(line.remote, settings, remoteProblem)) {
-        remote = std::make_unique<ui::RemoteServer>(session);
+    const auto listen = chooseListen(line.remote, settings, remoteProblem);
+    const auto access = listen ? remote::RemoteAccess::read(settings, remoteProblem) : std::nullopt;
+    if (listen && access) {
+        remote = std::make_unique<ui::RemoteServer>(session, *access);
         QString why;
         if (remote->listen(QHostAddress(QString::fromStdString(listen->host)), listen->port, &why)) {
             window.showRemote(*remote);
+            if (!remote->exposure().isEmpty())
+                std::fprintf(stderr, "qlm: remote control on %s: %s\n", listen->text().c_str(),
+                             qPrintable(remote->exposure()));
         } else {
             remoteProblem = "Remote control stays off: QLM cannot listen on " + listen->text() + ": " +
                             why.toStdString();

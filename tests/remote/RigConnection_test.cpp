@@ -1,4 +1,5 @@
 #include "remote/RigConnection.h"
+#include "remote/RigKey.h"
 #include "support/ControllerFixture.h"
 
 #include <string>
@@ -210,6 +211,75 @@ TEST_F(RigConnectionTest, TakesBytesALineAtATimeAndSurvivesBadInput) {
     EXPECT_EQ(say("q\nf\n"), "RPRT 0\n");
     EXPECT_TRUE(rig.closing());
     EXPECT_EQ(say("f\n"), "");
+}
+
+TEST_F(RigConnectionTest, WithALoginSetOnlyTheOpeningCommandsComeBeforeIt) {
+    const std::string key = remote::rigkey::keyOf("secret");
+    remote::RigConnection locked(controller, *remote::rigkey::store(key));
+    const auto sayLocked = [&](std::string_view bytes) {
+        std::string out;
+        while (!bytes.empty())
+            bytes.remove_prefix(locked.feed(bytes, out));
+        return out;
+    };
+    const auto writes = board.dataWrites();
+    // What rigctld answers before a login: -19 for all but the opening commands and the login itself.
+    EXPECT_EQ(sayLocked("f\nF 27255000\nv\n+\\get_freq\n"),
+              "RPRT -19\nRPRT -19\nRPRT -19\nget_freq:\nRPRT -19\n");
+    EXPECT_EQ(sayLocked("\\chk_vfo\n"), "0\n");
+    EXPECT_TRUE(sayLocked("\\dump_state\n").ends_with("done\n"));
+    EXPECT_EQ(sayLocked("\\password wrong\n"), "RPRT -1\n");
+    EXPECT_EQ(locked.takeNote(), "wrong password (1 of 5)");
+    EXPECT_EQ(locked.takeNote(), "");
+    EXPECT_EQ(sayLocked("\\password " + remote::rigkey::keyOf("Secret") + "\n\\password\n"), "RPRT -1\nRPRT -1\n");
+    EXPECT_EQ(sayLocked("+\\password " + key + "\nf\n"), "password: " + key + "\nRPRT 0\n27405000\n");
+    EXPECT_EQ(sayLocked("F 27255000\n"), "RPRT 0\n");
+    EXPECT_EQ(board.dataWrites(), writes + 1) << "nothing acted before the login";
+
+    // Five wrong tries close the connection: the sixth finds it closed.
+    remote::RigConnection guessed(controller, *remote::rigkey::store(key));
+    std::string out;
+    for (int i = 1; i <= remote::RigConnection::kMaxFailures; ++i) {
+        EXPECT_FALSE(guessed.closing());
+        guessed.feed("\\password " + std::to_string(i) + "\n", out);
+    }
+    EXPECT_TRUE(guessed.closing());
+    EXPECT_EQ(guessed.takeNote(), "wrong password (5 of 5): closed");
+    out.clear();
+    guessed.feed("\\password " + key + "\n", out);
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(RigConnectionTest, ASilentOrSlowClientExpires) {
+    const std::string stored = *remote::rigkey::store(remote::rigkey::keyOf("secret"));
+    struct Case {
+        const char* what;
+        std::string key;
+        std::vector<std::pair<std::int64_t, std::string>> bytes; // at these times
+        std::int64_t quietUntil;                                 // still open here
+        std::int64_t closedAt;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"idle", "", {{0, "f\n"}, {30'000, "f\n"}}, 89'999, 90'000, "nothing sent for 60 s"},
+        {"one byte a second", "", {{0, "\\"}, {1'000, "g"}, {2'000, "e"}}, 9'999, 10'000, "no complete line for 10 s"},
+        {"a line finished in time", "", {{0, "\\get"}, {9'000, "_freq\nf"}}, 18'999, 19'000,
+         "no complete line for 10 s"},
+        {"no login", stored, {{0, "\\chk_vfo\n"}, {20'000, "\\dump_state\n"}}, 29'999, 30'000,
+         "no login within 30 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        remote::RigConnection client(controller, c.key, 0);
+        std::string out;
+        for (const auto& [at, bytes] : c.bytes) {
+            std::string_view rest = bytes;
+            while (!rest.empty())
+                rest.remove_prefix(client.feed(rest, out, at));
+        }
+        EXPECT_EQ(client.expired(c.quietUntil), "");
+        EXPECT_EQ(client.expired(c.closedAt), c.why);
+    }
 }
 
 } // namespace

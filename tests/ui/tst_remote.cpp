@@ -1,4 +1,5 @@
 #include "SessionRig.h"
+#include "remote/RigKey.h"
 #include "ui/RemoteServer.h"
 
 #include <QProcess>
@@ -53,8 +54,16 @@ class RemoteTest : public QObject {
         return answer;
     }
 
-    std::unique_ptr<QTcpSocket> connectRaw() {
+    // A server in place of the one init() started, with these rules of access.
+    void restartWith(const qlm::remote::RemoteAccess& access) {
+        server = std::make_unique<RemoteServer>(rig->session, access);
+        QVERIFY(server->listen(QHostAddress::LocalHost, 0));
+    }
+
+    std::unique_ptr<QTcpSocket> connectRaw(const QHostAddress& from = {}) {
         auto socket = std::make_unique<QTcpSocket>();
+        if (!from.isNull() && !socket->bind(from))
+            return nullptr;
         socket->connectToHost(QHostAddress::LocalHost, server->port());
         if (!socket->waitForConnected(5000))
             return nullptr;
@@ -155,6 +164,40 @@ private slots:
             QTest::qWait(5);
         }
         QCOMPARE(server->clientCount(), 0);
+    }
+
+    void withAPasswordOnlyALoggedInClientActs() {
+        const std::string key = qlm::remote::rigkey::keyOf("secret");
+        qlm::remote::RemoteAccess access;
+        access.storedKey = *qlm::remote::rigkey::store(key);
+        restartWith(access);
+        auto socket = connectRaw();
+        QVERIFY(socket);
+        QCOMPARE(exchange(*socket, "f\n", 9), QByteArray("RPRT -19\n"));
+        const QByteArray login = "\\password " + QByteArray::fromStdString(key) + "\n";
+        QCOMPARE(exchange(*socket, login + "f\n", 16), QByteArray("RPRT 0\n27405000\n"));
+
+        // Five wrong tries, and the sixth finds the connection closed.
+        auto guesser = connectRaw();
+        QVERIFY(guesser);
+        QCOMPARE(exchange(*guesser, QByteArray("\\password 0123\n").repeated(5), 40),
+                 QByteArray("RPRT -1\n").repeated(5));
+        QTRY_COMPARE(guesser->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(server->clientCount(), 1);
+    }
+
+    void aClientOutsideAllowIsClosedAtOnce() {
+        qlm::remote::RemoteAccess access;
+        std::string problem;
+        access.allow = *qlm::remote::AllowList::parse("127.0.0.1/32", problem);
+        restartWith(access);
+        auto outsider = connectRaw(QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(outsider);
+        QTRY_COMPARE(outsider->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(server->clientCount(), 0);
+        auto insider = connectRaw(QHostAddress(QStringLiteral("127.0.0.1")));
+        QVERIFY(insider);
+        QCOMPARE(exchange(*insider, "f\n", 9), QByteArray("27405000\n"));
     }
 
     void commandsWaitWhileAnActionIsUnderWay() {
