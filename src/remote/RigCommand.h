@@ -20,6 +20,9 @@ struct RigCommand {
     bool answersValue; // a plain answer is the value alone, without "RPRT 0"
 };
 
+// Whether the command aims at a VFO: in VFO mode (\set_vfo_opt 1) its first argument names one.
+bool aimsAtVfo(const RigCommand& command);
+
 // The command with this one-character form, or the long name, or nullptr.
 const RigCommand* findShort(char shortForm);
 const RigCommand* findLong(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "remote/RigAnswers.h"
 #include "remote/RigCommand.h"
+#include "remote/RigDesk.h"
 #include "remote/RigKey.h"
 
 #include <algorithm>
@@ -22,14 +23,29 @@ bool answersBeforeLogin(std::string_view name) {
 
 } // namespace
 
-RigConnection::RigConnection(Controller& controller, std::string storedKey, std::int64_t nowMs)
-    : controller_(controller), storedKey_(std::move(storedKey)), loggedIn_(storedKey_.empty()), openedMs_(nowMs),
+RigConnection::RigConnection(RigDesk& desk, std::string storedKey, std::int64_t nowMs)
+    : desk_(desk), storedKey_(std::move(storedKey)), loggedIn_(storedKey_.empty()), openedMs_(nowMs),
       lastBytesMs_(nowMs) {}
+
+RigConnection::~RigConnection() = default;
+
+bool RigConnection::waiting() const { return job_ && !job_->done.load(std::memory_order_acquire); }
+
+bool RigConnection::collect(std::string& out) {
+    if (!job_ || !job_->done.load(std::memory_order_acquire))
+        return false;
+    out += job_->answer;
+    job_.reset();
+    return true;
+}
 
 std::size_t RigConnection::feed(std::string_view bytes, std::string& out, std::int64_t nowMs) {
     const std::size_t offered = bytes.size();
     if (closing_)
         return offered;
+    collect(out);
+    if (job_)
+        return 0;
     if (!bytes.empty())
         lastBytesMs_ = nowMs;
     if (lineStartedMs_ < 0 && !bytes.empty())
@@ -80,17 +96,41 @@ void RigConnection::answer(std::string& out) {
         report(kRigProtocol, out);
         return;
     }
-    if (std::string_view(command->name) == "password") {
+    const std::string_view commandName = command->name;
+    if (commandName == "password") {
         logIn(out);
         return;
     }
-    if (!loggedIn_ && !answersBeforeLogin(command->name)) {
-        if (line_.extended)
-            out += std::string(command->name) + ":" + line_.separator;
-        report(kRigSecurity, out);
+    if (!loggedIn_ && !answersBeforeLogin(commandName)) {
+        RigReply none;
+        writeAnswer(*command, line_, kRigSecurity, none, out);
         return;
     }
-    answerCommand(*command, out);
+    // In VFO mode a command that aims at a VFO names it first.
+    if (vfoMode_ && aimsAtVfo(*command)) {
+        if (line_.args.empty() || !isVfoName(line_.args.front())) {
+            RigReply none;
+            writeAnswer(*command, line_, kRigInvalid, none, out);
+            return;
+        }
+        line_.args.erase(line_.args.begin());
+    }
+    RigReply reply;
+    if (commandName == "set_vfo_opt") {
+        const std::string& option = line_.args.empty() ? std::string() : line_.args.front();
+        const bool valid = option == "0" || option == "1";
+        if (valid)
+            vfoMode_ = option == "1";
+        writeAnswer(*command, line_, valid ? kRigOk : kRigInvalid, reply, out);
+        return;
+    }
+    if (actsOnRig(*command)) {
+        job_ = std::make_shared<RigJob>(*command, line_);
+        desk_.post(job_);
+        return;
+    }
+    const int code = readRig(*desk_.snapshot(), vfoMode_, *command, line_.args, reply);
+    writeAnswer(*command, line_, code, reply, out);
 }
 
 void RigConnection::logIn(std::string& out) {
@@ -116,36 +156,6 @@ void RigConnection::logIn(std::string& out) {
         closing_ = true;
     }
     report(kRigInvalid, out);
-}
-
-void RigConnection::answerCommand(const RigCommand& command, std::string& out) {
-    RigReply reply;
-    const int code = answerRig(controller_, command, line_.args, reply);
-    const bool extended = line_.extended;
-    const char separator = extended ? line_.separator : '\n';
-    const bool quiet =
-        std::string_view(command.name) == "chk_vfo"; // the one answer with neither head nor report
-
-    if (extended && !quiet) {
-        out += command.name;
-        out += ':';
-        for (std::size_t i = 0; i < line_.args.size() && i < static_cast<std::size_t>(command.inputs); ++i)
-            out += ' ' + line_.args[i];
-        out += separator;
-    }
-    if (code != kRigOk) {
-        report(code, out);
-        return;
-    }
-    for (const auto& [label, value] : reply.values) {
-        if (extended && !label.empty())
-            out += label + ": ";
-        out += value;
-        out += quiet ? '\n' : separator;
-    }
-    out += reply.lines;
-    if (!quiet && (extended || !command.answersValue))
-        report(kRigOk, out);
 }
 
 } // namespace qlm::remote

@@ -1,4 +1,5 @@
 #include "remote/RigConnection.h"
+#include "remote/RigDesk.h"
 #include "remote/RigKey.h"
 #include "support/ControllerFixture.h"
 
@@ -16,17 +17,27 @@ protected:
         loadBank({{0, "27.405"}, {1, "27.255"}, {2, ""}, {3, "27.999"}});
         typeFrequency("27.405");
         c.cycle.tick();
+        desk.publish(controller);
     }
 
-    // Everything the client sends, answered as the server would: a line at a time.
-    std::string say(std::string_view bytes) {
+    // Everything the client sends, answered as the server would, a line at a time: each conversation
+    // starts from what the last tick published, and a command that acts is carried out by the next tick.
+    std::string converse(remote::RigConnection& connection, std::string_view bytes) {
         std::string out;
-        while (!bytes.empty())
-            bytes.remove_prefix(rig.feed(bytes, out));
-        return out;
+        desk.publish(controller);
+        while (true) {
+            if (connection.waiting())
+                desk.carryOut(controller);
+            connection.collect(out);
+            if (bytes.empty())
+                return out;
+            bytes.remove_prefix(connection.feed(bytes, out));
+        }
     }
+    std::string say(std::string_view bytes) { return converse(rig, bytes); }
 
-    remote::RigConnection rig{controller};
+    remote::RigDesk desk;
+    remote::RigConnection rig{desk};
 };
 
 TEST_F(RigConnectionTest, AnswersEachCommandAsRigctldDoes) {
@@ -108,7 +119,7 @@ TEST_F(RigConnectionTest, AnswersEachCommandAsRigctldDoes) {
         {"j\n", "RPRT -4\n"},
         {"+\\get_rit\n", "get_rit:\nRPRT -4\n"},
         {"+L AF 0.5 extra\n", "set_level: AF 0.5\nRPRT -4\n"},
-        {"\\dump_caps\n", "RPRT -4\n"},
+        {"\\dump_conf\n", "RPRT -4\n"},
         {"\\halt\n", "RPRT -4\n"},
         // nobody's commands
         {"\\no_such_command\n", "RPRT -8\n"},
@@ -155,6 +166,36 @@ TEST_F(RigConnectionTest, TuningCommandsActAsTheOperatorsOwnActions) {
     c.cycle.tick(); // split transmit tunes the TX frequency while keyed
     EXPECT_EQ(board.tunedCode(), 45);
     EXPECT_EQ(say("t\nf\n"), "1\n27255000\n");
+}
+
+TEST_F(RigConnectionTest, ACommandThatActsWaitsForTheTickWhileReadsComeFromTheSnapshot) {
+    std::string out;
+    const std::string lines = "F 27255000\nf\n";
+    EXPECT_EQ(rig.feed(lines, out), 11u);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(rig.waiting());
+    EXPECT_EQ(rig.feed("f\n", out), 0u) << "the next line waits for the command's answer";
+    EXPECT_EQ(board.tunedCode(), 30) << "nothing acts outside the tick";
+
+    // A second client reads what the last tick published, undisturbed.
+    remote::RigConnection other(desk);
+    EXPECT_EQ(other.feed("f\n", out), 2u);
+    EXPECT_EQ(out, "27405000\n");
+    out.clear();
+
+    // The tick carries the command out, as the operator's Enter would, without holding the thread for the
+    // scan time; the client's next read sees it.
+    c.panel.HScroll1.set(1000);
+    const double before = clock.time;
+    EXPECT_EQ(desk.carryOut(controller), 1u);
+    EXPECT_LT(clock.time - before, 0.01);
+    EXPECT_EQ(board.tunedCode(), 45);
+    EXPECT_EQ(rig.feed("f\n", out), 2u);
+    EXPECT_EQ(out, "RPRT 0\n27255000\n");
+    // The operator's own tune still holds it.
+    const double held = clock.time;
+    controller.press(Controller::Button::TuneUp);
+    EXPECT_GE(clock.time - held, 0.2);
 }
 
 TEST_F(RigConnectionTest, ReadsTheBoardAsTheLastTickFoundIt) {
@@ -215,13 +256,8 @@ TEST_F(RigConnectionTest, TakesBytesALineAtATimeAndSurvivesBadInput) {
 
 TEST_F(RigConnectionTest, WithALoginSetOnlyTheOpeningCommandsComeBeforeIt) {
     const std::string key = remote::rigkey::keyOf("secret");
-    remote::RigConnection locked(controller, *remote::rigkey::store(key));
-    const auto sayLocked = [&](std::string_view bytes) {
-        std::string out;
-        while (!bytes.empty())
-            bytes.remove_prefix(locked.feed(bytes, out));
-        return out;
-    };
+    remote::RigConnection locked(desk, *remote::rigkey::store(key));
+    const auto sayLocked = [&](std::string_view bytes) { return converse(locked, bytes); };
     const auto writes = board.dataWrites();
     // What rigctld answers before a login: -19 for all but the opening commands and the login itself.
     EXPECT_EQ(sayLocked("f\nF 27255000\nv\n+\\get_freq\n"),
@@ -231,13 +267,14 @@ TEST_F(RigConnectionTest, WithALoginSetOnlyTheOpeningCommandsComeBeforeIt) {
     EXPECT_EQ(sayLocked("\\password wrong\n"), "RPRT -1\n");
     EXPECT_EQ(locked.takeNote(), "wrong password (1 of 5)");
     EXPECT_EQ(locked.takeNote(), "");
-    EXPECT_EQ(sayLocked("\\password " + remote::rigkey::keyOf("Secret") + "\n\\password\n"), "RPRT -1\nRPRT -1\n");
+    EXPECT_EQ(sayLocked("\\password " + remote::rigkey::keyOf("Secret") + "\n\\password\n"),
+              "RPRT -1\nRPRT -1\n");
     EXPECT_EQ(sayLocked("+\\password " + key + "\nf\n"), "password: " + key + "\nRPRT 0\n27405000\n");
     EXPECT_EQ(sayLocked("F 27255000\n"), "RPRT 0\n");
     EXPECT_EQ(board.dataWrites(), writes + 1) << "nothing acted before the login";
 
     // Five wrong tries close the connection: the sixth finds it closed.
-    remote::RigConnection guessed(controller, *remote::rigkey::store(key));
+    remote::RigConnection guessed(desk, *remote::rigkey::store(key));
     std::string out;
     for (int i = 1; i <= remote::RigConnection::kMaxFailures; ++i) {
         EXPECT_FALSE(guessed.closing());
@@ -262,15 +299,28 @@ TEST_F(RigConnectionTest, ASilentOrSlowClientExpires) {
     };
     const std::vector<Case> cases = {
         {"idle", "", {{0, "f\n"}, {30'000, "f\n"}}, 89'999, 90'000, "nothing sent for 60 s"},
-        {"one byte a second", "", {{0, "\\"}, {1'000, "g"}, {2'000, "e"}}, 9'999, 10'000, "no complete line for 10 s"},
-        {"a line finished in time", "", {{0, "\\get"}, {9'000, "_freq\nf"}}, 18'999, 19'000,
+        {"one byte a second",
+         "",
+         {{0, "\\"}, {1'000, "g"}, {2'000, "e"}},
+         9'999,
+         10'000,
          "no complete line for 10 s"},
-        {"no login", stored, {{0, "\\chk_vfo\n"}, {20'000, "\\dump_state\n"}}, 29'999, 30'000,
+        {"a line finished in time",
+         "",
+         {{0, "\\get"}, {9'000, "_freq\nf"}},
+         18'999,
+         19'000,
+         "no complete line for 10 s"},
+        {"no login",
+         stored,
+         {{0, "\\chk_vfo\n"}, {20'000, "\\dump_state\n"}},
+         29'999,
+         30'000,
          "no login within 30 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        remote::RigConnection client(controller, c.key, 0);
+        remote::RigConnection client(desk, c.key, 0);
         std::string out;
         for (const auto& [at, bytes] : c.bytes) {
             std::string_view rest = bytes;

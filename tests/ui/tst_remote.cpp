@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -19,6 +20,7 @@ class RemoteTest : public QObject {
 
     std::unique_ptr<qlm::test::SessionRig> rig;
     std::unique_ptr<RemoteServer> server;
+    std::unique_ptr<QTimer> cycle; // the main cycle's 1 ms tick, as the window runs it
 
     // Runs rigctl against the server with these commands; the event loop keeps serving meanwhile.
     QString rigctl(const QStringList& commands, int* exitCode = nullptr) {
@@ -80,9 +82,13 @@ private slots:
         server = std::make_unique<RemoteServer>(rig->session);
         QString why;
         QVERIFY2(server->listen(QHostAddress::LocalHost, 0, &why), qPrintable(why));
+        cycle = std::make_unique<QTimer>();
+        connect(cycle.get(), &QTimer::timeout, &rig->session, &qlm::ui::Session::tick);
+        cycle->start(1);
     }
 
     void cleanup() {
+        cycle.reset();
         server.reset();
         rig.reset();
     }
