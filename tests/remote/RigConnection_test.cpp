@@ -168,6 +168,92 @@ TEST_F(RigConnectionTest, TuningCommandsActAsTheOperatorsOwnActions) {
     EXPECT_EQ(say("t\nf\n"), "1\n27255000\n");
 }
 
+TEST_F(RigConnectionTest, ReadsOfTheSquelchAndTheVfoAnswerAsRigctldDoes) {
+    const std::vector<std::pair<std::string, std::string>> talk = {
+        {"\\get_dcd\n", "0\n"},
+        {"+\\get_dcd\n", "get_dcd:\nDCD: 0\nRPRT 0\n"},
+        {"\\get_vfo_info VFOA\n", "27405000\nAM\n6000\n0\n0\n"},
+        {"+\\get_vfo_info VFOA\n",
+         "get_vfo_info: VFOA\nFreq: 27405000\nMode: AM\nWidth: 6000\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+        {"\\get_vfo_info\n", "RPRT -1\n"},
+        {"\\get_vfo_info Nowhere\n", "RPRT -1\n"},
+        // VFO mode: a command that aims at a VFO names it first; the others do not
+        {"\\set_vfo_opt 1\n", "RPRT 0\n"},
+        {"\\chk_vfo\n", "1\n"},
+        {"f VFOA\n", "27405000\n"},
+        {"+f currVFO\n", "get_freq:\nFrequency: 27405000\nRPRT 0\n"},
+        {"f\n", "RPRT -1\n"},
+        {"F VFOA 27255000\n", "RPRT 0\n"},
+        {"f Main\n", "27255000\n"},
+        {"v\n", "VFOA\n"},
+        {"\\get_dcd\n", "0\n"},
+        {"+\\set_vfo_opt 0\n", "set_vfo_opt: 0\nRPRT 0\n"},
+        {"\\chk_vfo\n", "0\n"},
+        {"f\n", "27255000\n"},
+        {"\\set_vfo_opt 2\n", "RPRT -1\n"},
+        {"\\set_vfo_opt\n", "RPRT -1\n"},
+    };
+    for (const auto& [request, answer] : talk)
+        EXPECT_EQ(say(request), answer) << "request: " << request;
+
+    board.setCarrier(45, true);
+    c.cycle.tick();
+    EXPECT_EQ(say("\\get_dcd\n"), "1\n") << "a signal on the tuned code opens the squelch";
+
+    const std::string caps = say("\\dump_caps\n");
+    EXPECT_TRUE(caps.starts_with("Caps dump for model: 2\n")) << caps;
+    EXPECT_NE(caps.find("\nCan send Voice:\tN\n"), std::string::npos) << "the line clients read it up to";
+    EXPECT_NE(caps.find("\nCan get DCD:\tY\n"), std::string::npos);
+    EXPECT_NE(caps.find("\n\t25155000 Hz - 27705000 Hz\n"), std::string::npos) << "the open table's range";
+    EXPECT_TRUE(caps.ends_with("\nRPRT 0\n"));
+    EXPECT_EQ(say("+\\dump_caps\n"), "dump_caps:\n" + caps);
+}
+
+TEST_F(RigConnectionTest, CommandsThatActDoAsTheFrontPanelsControls) {
+    // G UP and G DOWN step as TUNE UP and TUNE DOWN do.
+    controller.press(Controller::Button::TuneUp);
+    const std::string up = c.panel.Text1.get();
+    controller.press(Controller::Button::TuneDown);
+    ASSERT_EQ(c.panel.Text1.get(), "27.405");
+    EXPECT_EQ(say("G UP\n"), "RPRT 0\n");
+    EXPECT_EQ(c.panel.Text1.get(), up);
+    EXPECT_EQ(say("+G DOWN\n"), "vfo_op: DOWN\nRPRT 0\n");
+    EXPECT_EQ(board.tunedCode(), 30);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"G TOGGLE\n", "RPRT -11\n"}, {"G FOO\n", "RPRT -1\n"},    {"G\n", "RPRT -1\n"},
+        {"g TONE 0\n", "RPRT -11\n"}, {"g FOO 0\n", "RPRT -11\n"}, {"g VFO x\n", "RPRT -1\n"},
+        {"g VFO\n", "RPRT -1\n"},     {"B 0\n", "RPRT -1\n"},      {"B 10\n", "RPRT -1\n"},
+        {"B x\n", "RPRT -1\n"},
+    };
+    for (const auto& [request, answer] : refused)
+        EXPECT_EQ(say(request), answer) << "request: " << request;
+
+    // g: SCAN for the VFO, MEMO SCAN for the memories, SEEK for a programmed scan; STOP ends them.
+    EXPECT_EQ(say("g VFO 0\n"), "RPRT 0\n");
+    EXPECT_EQ(c.state.ScanOn, 1);
+    EXPECT_EQ(say("g VFO 0\n"), "RPRT 0\n");
+    EXPECT_EQ(c.state.ScanOn, 1) << "a second start leaves it on, where the button would switch it off";
+    EXPECT_EQ(say("+g STOP 0\n"), "scan: STOP 0\nRPRT 0\n");
+    EXPECT_EQ(c.state.ScanOn, 0);
+    EXPECT_EQ(say("g MEM 0\n"), "RPRT 0\n");
+    EXPECT_EQ(c.state.MemoScanOn, 1);
+    EXPECT_EQ(say("g PROG 0\n"), "RPRT 0\n");
+    EXPECT_EQ(c.state.SeekOn, 1);
+    EXPECT_EQ(c.state.MemoScanOn, 0);
+    EXPECT_EQ(say("g STOP 0\n"), "RPRT 0\n");
+    EXPECT_EQ(c.state.SeekOn, 0);
+
+    // B loads a bank as the keypad's BANK entry does and picks its first slot.
+    settings.WriteSetting("BANK 2", "0", "27.255");
+    settings.WriteSetting("BANK 2", "5", "27.405");
+    EXPECT_EQ(say("+B 2\n"), "set_bank: 2\nRPRT 0\n");
+    EXPECT_EQ(c.state.BankName, "BANK 2");
+    EXPECT_EQ(c.panel.Combo1.selected(), 0);
+    EXPECT_EQ(board.tunedCode(), 45);
+    EXPECT_EQ(say("E 5\ne\nf\n"), "RPRT 0\n5\n27405000\n");
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(RigConnectionTest, ACommandThatActsWaitsForTheTickWhileReadsComeFromTheSnapshot) {
     std::string out;
     const std::string lines = "F 27255000\nf\n";
