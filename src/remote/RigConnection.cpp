@@ -43,7 +43,9 @@ std::size_t RigConnection::feed(std::string_view bytes, std::string& out, std::i
     const std::size_t offered = bytes.size();
     if (closing_)
         return offered;
-    collect(out);
+    // Lines that waited behind a command count as sent when it is answered.
+    if (collect(out) && lineStartedMs_ >= 0)
+        lineStartedMs_ = nowMs;
     if (job_)
         return 0;
     if (!bytes.empty())
@@ -73,6 +75,8 @@ std::string RigConnection::expired(std::int64_t nowMs) const {
         return {};
     if (!loggedIn_ && nowMs - openedMs_ >= kLoginMs)
         return "no login within " + std::to_string(kLoginMs / 1000) + " s";
+    if (job_)
+        return {}; // the client waits for us, not we for it
     if (nowMs - lastBytesMs_ >= kIdleMs)
         return "nothing sent for " + std::to_string(kIdleMs / 1000) + " s";
     if (lineStartedMs_ >= 0 && nowMs - lineStartedMs_ >= kLineMs)

@@ -49,7 +49,7 @@ public:
     bool closing() const { return closing_; }
 
     // Why the connection should be closed now for its silence, or empty: no login within kLoginMs, no byte
-    // within kIdleMs, an unfinished line for kLineMs.
+    // within kIdleMs, an unfinished line for kLineMs; the last two not while a command waits for the tick.
     std::string expired(std::int64_t nowMs) const;
     // What the log should hear of this conversation since the last call (a wrong password), or empty.
     std::string takeNote();

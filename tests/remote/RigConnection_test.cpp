@@ -416,6 +416,11 @@ TEST_F(RigConnectionTest, ASilentOrSlowClientExpires) {
         EXPECT_EQ(client.expired(c.quietUntil), "");
         EXPECT_EQ(client.expired(c.closedAt), c.why);
     }
+    remote::RigConnection waiting(desk, "", 0);
+    std::string out;
+    waiting.feed("F 27255000\nf\n", out, 0);
+    ASSERT_TRUE(waiting.waiting());
+    EXPECT_EQ(waiting.expired(100'000), "") << "a client that waits for the tick is not the silent one";
 }
 
 } // namespace
