@@ -2,8 +2,11 @@
 
 #include "core/TextNumber.h"
 #include "port/PortIo.h"
+#include "remote/RigCaps.h"
 #include "remote/RigCommand.h"
 #include "remote/RigFrequency.h"
+#include "remote/RigLine.h"
+#include "remote/RigSnapshot.h"
 #include "shell/Controller.h"
 
 #include <algorithm>
@@ -21,9 +24,6 @@ constexpr const char* kPassband = "6000";
 // Signal strength in dB relative to S9: S9 with a signal on the tuned code, S0 without.
 constexpr const char* kStrengthSignal = "0";
 constexpr const char* kStrengthNone = "-54";
-// The CB band, for a table that holds no frequency.
-constexpr std::int64_t kBandLow = 26965000;
-constexpr std::int64_t kBandHigh = 27405000;
 
 using Args = std::vector<std::string>;
 
@@ -34,63 +34,15 @@ std::optional<int> integer(std::string_view text) {
     return static_cast<int>(*value);
 }
 
-// The names Hamlib gives a VFO. The radio has one, which answers to all of them: Hamlib's client switches
-// VFOs around a split or a read of VFO B on a radio that cannot aim a command at one, and would fail there.
-bool isVfoName(std::string_view name) {
-    static constexpr std::array kNames{"VFOA", "VFOB", "VFOC", "currVFO", "MEM",      "VFO",
-                                       "TX",   "RX",   "Main", "MainA",   "MainB",    "MainC",
-                                       "Sub",  "SubA", "SubB", "SubC",    "otherVFO", "AllVFOs"};
-    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
-}
+bool is(const RigCommand& command, std::string_view name) { return name == command.name; }
 
-std::string hertzText(std::int64_t hertz) { return std::to_string(hertz) + ".000000"; }
+// --- Reads, from the snapshot ---
 
-std::string dumpState(const Controller& c) {
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-    c.table().forEachTag([&](const std::string& tag) {
-        if (const auto hz = tagHertz(tag)) {
-            low = low == 0 ? *hz : std::min(low, *hz);
-            high = std::max(high, *hz);
-        }
-    });
-    if (low == 0) {
-        low = kBandLow;
-        high = kBandHigh;
-    }
-    const std::string range = hertzText(low) + " " + hertzText(high) + " 0x1";
-    // The layout rigctld's \dump_state has in protocol 1: what rig model 2 reads when it opens.
-    return "1\n"                                     // protocol version
-           "2\n"                                     // rig model
-           "0\n"                                     // ITU region
-           + range + " -1 -1 0x1 0x0\n"              // receive range: AM, VFO A
-           + "0 0 0 0 0 0 0\n"                       //
-           + range + " 1000 4000 0x1 0x0\n"          // transmit range: 1 to 4 W
-           + "0 0 0 0 0 0 0\n"                       //
-           + "0x1 10000\n0 0\n"                      // tuning step: 10 kHz
-           + "0x1 " + kPassband + "\n0 0\n"          // filter
-           + "0\n0\n0\n0\n"                          // RIT, XIT, IF shift, announces
-           + "\n\n"                                  // preamplifiers, attenuators
-           + "0x0\n0x0\n0x40000000\n0x0\n0x0\n0x0\n" // functions, levels (STRENGTH to read), parameters
-           + "vfo_ops=0x0\nptt_type=0x1\ntargetable_vfo=0x0\n"
-             "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n"
-             "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n"
-             "timeout=1000\nrig_model=2\nrigctld_version=QLM\ndone\n";
-}
-
-int getFreq(Controller& c, RigReply& r) {
-    const auto hz = tagHertz(c.tunedTag());
-    if (!hz)
+int getFreq(const RigSnapshot& s, RigReply& r) {
+    if (!s.hertz)
         return kRigNotAvailable;
-    r.values.emplace_back("Frequency", std::to_string(*hz));
+    r.values.emplace_back("Frequency", std::to_string(*s.hertz));
     return kRigOk;
-}
-
-int setFreq(Controller& c, const Args& a) {
-    if (a.empty())
-        return kRigInvalid;
-    const auto tag = hertzTag(a[0]);
-    return tag && c.tuneTag(*tag) ? kRigOk : kRigInvalid;
 }
 
 int setMode(const Args& a) {
@@ -107,19 +59,52 @@ int setPtt(const Args& a) {
     return kRigNotAvailable;
 }
 
+int getSplitFreq(const RigSnapshot& s, RigReply& r) {
+    if (!s.txHertz)
+        return kRigNotAvailable;
+    r.values.emplace_back("TX Frequency", std::to_string(*s.txHertz));
+    return kRigOk;
+}
+
+int getLevel(const RigSnapshot& s, const Args& a, RigReply& r) {
+    if (a.empty() || a[0] != "STRENGTH")
+        return kRigInvalid;
+    r.values.emplace_back("", s.status == kStatusSignal ? kStrengthSignal : kStrengthNone);
+    return kRigOk;
+}
+
+int getMem(const RigSnapshot& s, RigReply& r) {
+    if (s.bankSlot < 0)
+        return kRigNotAvailable;
+    r.values.emplace_back("Memory#", std::to_string(s.bankSlot));
+    return kRigOk;
+}
+
+int getVfoInfo(const RigSnapshot& s, const Args& a, RigReply& r) {
+    if (a.empty() || !isVfoName(a[0]))
+        return kRigInvalid;
+    r.values = {{"Freq", std::to_string(s.hertz.value_or(0))},
+                {"Mode", kMode},
+                {"Width", kPassband},
+                {"Split", s.split ? "1" : "0"},
+                {"SatMode", "0"}};
+    return kRigOk;
+}
+
+// --- Acts, on the behaviour's thread ---
+
+int setFreq(Controller& c, const Args& a) {
+    if (a.empty())
+        return kRigInvalid;
+    const auto tag = hertzTag(a[0]);
+    return tag && c.tuneTag(*tag) ? kRigOk : kRigInvalid;
+}
+
 int setSplitVfo(Controller& c, const Args& a) {
     const auto split = a.empty() ? std::nullopt : integer(a[0]);
     if (!split || (*split != 0 && *split != 1) || a.size() < 2 || !isVfoName(a[1]))
         return kRigInvalid;
     c.setSplit(*split == 1);
-    return kRigOk;
-}
-
-int getSplitFreq(Controller& c, RigReply& r) {
-    const auto hz = tagHertz(c.panel().TX.get());
-    if (!hz)
-        return kRigNotAvailable;
-    r.values.emplace_back("TX Frequency", std::to_string(*hz));
     return kRigOk;
 }
 
@@ -130,34 +115,67 @@ int setSplitFreq(Controller& c, const Args& a) {
     return tag && c.setTxTag(*tag) ? kRigOk : kRigInvalid;
 }
 
-int getLevel(Controller& c, const Args& a, RigReply& r) {
-    if (a.empty() || a[0] != "STRENGTH")
-        return kRigInvalid;
-    r.values.emplace_back("", c.boardStatus() == kStatusSignal ? kStrengthSignal : kStrengthNone);
-    return kRigOk;
-}
-
-int getMem(Controller& c, RigReply& r) {
-    const int slot = c.bankSlot();
-    if (slot < 0)
-        return kRigNotAvailable;
-    r.values.emplace_back("Memory#", std::to_string(slot));
-    return kRigOk;
-}
-
 int setMem(Controller& c, const Args& a) {
     const auto slot = a.empty() ? std::nullopt : integer(a[0]);
     return slot && c.pickBankSlot(*slot) ? kRigOk : kRigInvalid;
 }
 
+int setBank(Controller& c, const Args& a) {
+    const auto bank = a.empty() ? std::nullopt : integer(a[0]);
+    return bank && c.chooseBank(*bank) ? kRigOk : kRigInvalid;
+}
+
+// G: the VFO operations Hamlib names; QLM does UP and DOWN, as TUNE UP and TUNE DOWN do.
+int vfoOp(Controller& c, const Args& a) {
+    static constexpr std::array kKnown{"CPY",       "XCHG", "FROM_VFO", "TO_VFO", "MCL",   "BAND_UP",
+                                       "BAND_DOWN", "LEFT", "RIGHT",    "TUNE",   "TOGGLE"};
+    if (a.empty())
+        return kRigInvalid;
+    if (a[0] == "UP" || a[0] == "DOWN")
+        return c.stepTuning(a[0] == "UP") ? kRigOk : kRigNotAvailable;
+    return std::find(kKnown.begin(), kKnown.end(), a[0]) != kKnown.end() ? kRigNotAvailable : kRigInvalid;
+}
+
+// g: VFO is SCAN through the table (or the bank), MEM is MEMO SCAN through the presets, PROG is SEEK
+// (scan to the next signal and stop there); STOP ends whichever runs.
+int scan(Controller& c, const Args& a) {
+    if (a.size() < 2 || !integer(a[1]))
+        return kRigInvalid;
+    const std::string& kind = a[0];
+    if (kind == "STOP") {
+        c.stopScanning();
+        return kRigOk;
+    }
+    if (kind == "VFO")
+        return c.startScanning(Controller::Button::Scan) ? kRigOk : kRigNotAvailable;
+    if (kind == "MEM")
+        return c.startScanning(Controller::Button::MemoScan) ? kRigOk : kRigNotAvailable;
+    if (kind == "PROG")
+        return c.startScanning(Controller::Button::Seek) ? kRigOk : kRigNotAvailable;
+    return kRigNotAvailable; // what rigctld answers for a scan the radio lacks, and for a name it does not
+                             // know
+}
+
 } // namespace
 
-int answerRig(Controller& c, const RigCommand& command, const Args& a, RigReply& r) {
+bool isVfoName(std::string_view name) {
+    static constexpr std::array kNames{"VFOA", "VFOB", "VFOC", "currVFO", "MEM",      "VFO",
+                                       "TX",   "RX",   "Main", "MainA",   "MainB",    "MainC",
+                                       "Sub",  "SubA", "SubB", "SubC",    "otherVFO", "AllVFOs"};
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+bool actsOnRig(const RigCommand& command) {
+    static constexpr std::array kActs{"set_freq", "set_split_vfo", "set_split_freq", "set_mem",  "set_bank",
+                                      "vfo_op",   "scan",          "dump_state",     "dump_caps"};
+    return std::find_if(kActs.begin(), kActs.end(), [&](const char* n) { return is(command, n); }) !=
+           kActs.end();
+}
+
+int readRig(const RigSnapshot& s, bool vfoMode, const RigCommand& command, const Args& a, RigReply& r) {
     const std::string_view name = command.name;
     if (name == "get_freq")
-        return getFreq(c, r);
-    if (name == "set_freq")
-        return setFreq(c, a);
+        return getFreq(s, r);
     if (name == "get_mode") {
         r.values = {{"Mode", kMode}, {"Passband", kPassband}};
         return kRigOk;
@@ -171,28 +189,28 @@ int answerRig(Controller& c, const RigCommand& command, const Args& a, RigReply&
     if (name == "set_vfo")
         return setVfo(a);
     if (name == "get_ptt") {
-        r.values = {{"PTT", c.boardStatus() == kStatusTransmit ? "1" : "0"}};
+        r.values = {{"PTT", s.status == kStatusTransmit ? "1" : "0"}};
         return kRigOk;
     }
     if (name == "set_ptt")
         return setPtt(a);
     if (name == "get_split_vfo") {
-        const bool split = c.panel().OPTIONsplit2.get();
-        r.values = {{"Split", split ? "1" : "0"}, {"TX VFO", split ? "VFOB" : "VFOA"}};
+        r.values = {{"Split", s.split ? "1" : "0"}, {"TX VFO", s.split ? "VFOB" : "VFOA"}};
         return kRigOk;
     }
-    if (name == "set_split_vfo")
-        return setSplitVfo(c, a);
     if (name == "get_split_freq")
-        return getSplitFreq(c, r);
-    if (name == "set_split_freq")
-        return setSplitFreq(c, a);
+        return getSplitFreq(s, r);
     if (name == "get_level")
-        return getLevel(c, a, r);
+        return getLevel(s, a, r);
     if (name == "get_mem")
-        return getMem(c, r);
-    if (name == "set_mem")
-        return setMem(c, a);
+        return getMem(s, r);
+    if (name == "get_dcd") {
+        // The squelch is open exactly when the board reports a signal on the tuned code.
+        r.values = {{"DCD", s.status == kStatusSignal ? "1" : "0"}};
+        return kRigOk;
+    }
+    if (name == "get_vfo_info")
+        return getVfoInfo(s, a, r);
     if (name == "get_powerstat") {
         r.values = {{"Power Status", "1"}};
         return kRigOk;
@@ -203,14 +221,64 @@ int answerRig(Controller& c, const RigCommand& command, const Args& a, RigReply&
         return kRigOk;
     }
     if (name == "chk_vfo") {
-        r.values = {{"ChkVFO", "0"}};
+        r.values = {{"ChkVFO", vfoMode ? "1" : "0"}};
         return kRigOk;
     }
+    return kRigNotImplemented;
+}
+
+int actOnRig(Controller& c, const RigCommand& command, const Args& a, RigReply& r) {
+    const std::string_view name = command.name;
+    if (name == "set_freq")
+        return setFreq(c, a);
+    if (name == "set_split_vfo")
+        return setSplitVfo(c, a);
+    if (name == "set_split_freq")
+        return setSplitFreq(c, a);
+    if (name == "set_mem")
+        return setMem(c, a);
+    if (name == "set_bank")
+        return setBank(c, a);
+    if (name == "vfo_op")
+        return vfoOp(c, a);
+    if (name == "scan")
+        return scan(c, a);
     if (name == "dump_state") {
         r.lines = dumpState(c);
         return kRigOk;
     }
+    if (name == "dump_caps") {
+        r.lines = dumpCaps(c);
+        return kRigOk;
+    }
     return kRigNotImplemented;
+}
+
+void writeAnswer(const RigCommand& command, const RigLine& line, int code, const RigReply& reply,
+                 std::string& out) {
+    const bool extended = line.extended;
+    const char separator = extended ? line.separator : '\n';
+    const bool quiet = is(command, "chk_vfo"); // the one answer with neither head nor report
+    if (extended && !quiet) {
+        out += command.name;
+        out += ':';
+        for (std::size_t i = 0; i < line.args.size() && i < static_cast<std::size_t>(command.inputs); ++i)
+            out += ' ' + line.args[i];
+        out += separator;
+    }
+    if (code != kRigOk) {
+        out += "RPRT " + std::to_string(code) + "\n";
+        return;
+    }
+    for (const auto& [label, value] : reply.values) {
+        if (extended && !label.empty())
+            out += label + ": ";
+        out += value;
+        out += quiet ? '\n' : separator;
+    }
+    out += reply.lines;
+    if (!quiet && (extended || !command.answersValue))
+        out += "RPRT 0\n";
 }
 
 } // namespace qlm::remote

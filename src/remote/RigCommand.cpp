@@ -1,6 +1,8 @@
 #include "remote/RigCommand.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace qlm::remote {
 
@@ -103,6 +105,21 @@ constexpr std::array kCommands{
 };
 
 } // namespace
+
+bool aimsAtVfo(const RigCommand& command) {
+    // The commands Hamlib's table marks as aiming at no VFO.
+    static constexpr std::array<std::string_view, 48> kNoVfo{
+        "set_parm",      "get_parm",       "set_trn",        "get_trn",      "set_vfo",       "get_vfo",
+        "set_channel",   "get_channel",    "get_info",       "set_powerstat", "get_powerstat", "send_dtmf",
+        "recv_dtmf",     "send_cmd",       "send_cmd_rx",    "reset",        "send_morse",    "stop_morse",
+        "wait_morse",    "send_voice_mem", "get_dcd",        "uplink",       "set_twiddle",   "get_twiddle",
+        "set_cache",     "get_cache",      "power2mW",       "mW2power",     "dump_caps",     "dump_conf",
+        "dump_state",    "chk_vfo",        "set_vfo_opt",    "get_vfo_info", "get_rig_info",  "get_vfo_list",
+        "get_modes",     "get_clock",      "set_clock",      "halt",         "pause",         "password",
+        "set_separator", "get_separator",  "set_lock_mode",  "get_lock_mode", "get_mode_bandwidths",
+        "send_raw"};
+    return std::find(kNoVfo.begin(), kNoVfo.end(), std::string_view(command.name)) == kNoVfo.end();
+}
 
 const RigCommand* findShort(char shortForm) {
     if (shortForm == 0)

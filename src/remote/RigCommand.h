@@ -10,6 +10,7 @@ inline constexpr int kRigInvalid = -1;        // invalid parameter
 inline constexpr int kRigNotImplemented = -4; // function not implemented
 inline constexpr int kRigProtocol = -8;       // protocol error
 inline constexpr int kRigNotAvailable = -11;  // feature not available
+inline constexpr int kRigSecurity = -19;      // not logged in
 
 // A command of the protocol as Hamlib's command table names it.
 struct RigCommand {
@@ -18,6 +19,9 @@ struct RigCommand {
     int inputs;        // arguments it takes, echoed in the head of an extended answer
     bool answersValue; // a plain answer is the value alone, without "RPRT 0"
 };
+
+// Whether the command aims at a VFO: in VFO mode (\set_vfo_opt 1) its first argument names one.
+bool aimsAtVfo(const RigCommand& command);
 
 // The command with this one-character form, or the long name, or nullptr.
 const RigCommand* findShort(char shortForm);

@@ -4,7 +4,7 @@
 #include "activity/Recording.h"
 #include "core/Clock.h"
 #include "runtime/DataFolder.h"
-#include "runtime/RemoteServer.h"
+#include "runtime/RemoteStart.h"
 #include "runtime/Session.h"
 #include "runtime/StopSignals.h"
 #include "runtime/TickReport.h"
@@ -13,10 +13,8 @@
 #include "shell/Controller.h"
 #include "shell/ControllerParts.h"
 #include "shell/HeadlessPrompter.h"
-#include "shell/ListenAddress.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 
 #include <filesystem>
 #include <iostream>
@@ -115,21 +113,13 @@ int Headless::run(int argc, char* argv[], const CommandLine& line, const QElapse
         report = std::make_unique<TickReport>(started, link.simulated, nullptr);
         connect(&program.cycleTimer(), &CycleTimer::timeout, report.get(), &TickReport::ticked);
     }
-    std::unique_ptr<RemoteServer> remote;
-    std::string remoteProblem;
-    if (const auto listen = chooseListen(line.remote, settings, remoteProblem)) {
-        remote = std::make_unique<RemoteServer>(session);
-        QString why;
-        if (remote->listen(QHostAddress(QString::fromStdString(listen->host)), listen->port, &why)) {
-            prompter.message("Remote control on " + listen->text() + ".", Buttons::Ok, kAppTitle);
-        } else {
-            remoteProblem =
-                "Remote control stays off: QLM cannot listen on " + listen->text() + ": " + why.toStdString();
-            remote.reset();
-        }
-    }
-    if (!remoteProblem.empty())
-        prompter.message(remoteProblem, Buttons::Ok, kAppTitle);
+    const RemoteStart remote = RemoteStart::start(session, line.remote, settings);
+    if (remote.server)
+        prompter.message("Remote control on " + remote.where +
+                             (remote.exposure.empty() ? "." : ": " + remote.exposure),
+                         Buttons::Ok, kAppTitle);
+    if (!remote.problem.empty())
+        prompter.message(remote.problem, Buttons::Ok, kAppTitle);
     session.refresh();
     program.start();
     return QCoreApplication::exec();

@@ -1,139 +1,60 @@
 #include "runtime/RemoteServer.h"
 
-#include "remote/RigConnection.h"
 #include "shell/Controller.h"
+#include "runtime/RemoteSockets.h"
 #include "runtime/Session.h"
-
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
-
-#include <algorithm>
-#include <string>
 
 namespace qlm::ui {
 
-struct RemoteServer::Client {
-    Client(QTcpSocket* s, Controller& controller) : socket(s), rig(controller) {}
-
-    QTcpSocket* socket;
-    remote::RigConnection rig;
-    QByteArray inbox;     // read from the socket, not yet taken by the conversation
-    bool dropped = false; // gone from the list; its socket is deleted later
-};
-
-RemoteServer::RemoteServer(Session& session, QObject* parent)
-    : QObject(parent), session_(session), server_(new QTcpServer(this)) {
-    connect(server_, &QTcpServer::newConnection, this, &RemoteServer::accept);
+RemoteServer::RemoteServer(Session& session, remote::RemoteAccess access, QObject* parent)
+    : QObject(parent), session_(session), access_(access),
+      sockets_(new RemoteSockets(desk_, std::move(access))) {
+    thread_.setObjectName(QStringLiteral("remote control"));
+    sockets_->moveToThread(&thread_);
+    connect(sockets_, &RemoteSockets::clientsChanged, this, &RemoteServer::clientsChanged);
+    connect(&session_, &Session::aboutToTick, this, &RemoteServer::carryOut);
+    connect(&session_, &Session::ticked, this, [this] { desk_.publish(session_.controller()); });
+    desk_.publish(session_.controller());
+    thread_.start();
 }
 
-RemoteServer::~RemoteServer() = default;
+RemoteServer::~RemoteServer() {
+    QMetaObject::invokeMethod(
+        sockets_, [this] { delete sockets_; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
 
 bool RemoteServer::listen(const QHostAddress& address, quint16 port, QString* why) {
-    if (server_->listen(address, port))
-        return true;
-    if (why)
-        *why = server_->errorString();
-    return false;
+    QMetaObject::invokeMethod(
+        sockets_,
+        [&] {
+            listening_ = sockets_->listen(address, port, why);
+            address_ = sockets_->address();
+            port_ = sockets_->port();
+        },
+        Qt::BlockingQueuedConnection);
+    if (listening_)
+        exposure_ =
+            QString::fromStdString(remote::exposureWarning(address.toString().toStdString(), access_));
+    return listening_;
 }
 
-bool RemoteServer::isListening() const { return server_->isListening(); }
-QHostAddress RemoteServer::address() const { return server_->serverAddress(); }
-quint16 RemoteServer::port() const { return server_->serverPort(); }
+int RemoteServer::clientCount() const { return sockets_->clientCount(); }
 
 QStringList RemoteServer::clientNames() const {
     QStringList names;
-    for (const auto& client : clients_)
-        names << client->socket->peerAddress().toString() + QLatin1Char(':') +
-                     QString::number(client->socket->peerPort());
+    QMetaObject::invokeMethod(
+        sockets_, [&] { names = sockets_->clientNames(); }, Qt::BlockingQueuedConnection);
     return names;
 }
 
-void RemoteServer::accept() {
-    while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        if (clientCount() >= kMaxClients) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        socket->setReadBufferSize(kReadChunk);
-        clients_.push_back(std::make_shared<Client>(socket, session_.controller()));
-        connect(socket, &QTcpSocket::readyRead, this, [this] { schedule(); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
-        emit clientsChanged(clientCount());
-    }
-}
-
-void RemoteServer::schedule(int delayMs) {
-    if (scheduled_)
+void RemoteServer::carryOut() {
+    // Not inside an action or a tick whose message box runs a nested event loop: the next tick will do.
+    if (session_.busy() || !desk_.hasJobs())
         return;
-    scheduled_ = true;
-    QTimer::singleShot(delayMs, this, &RemoteServer::serve);
-}
-
-void RemoteServer::serve() {
-    scheduled_ = false;
-    // Never inside a tick or an action: a modal box there runs a nested event loop that would bring us
-    // here in the middle of it. Come back once it is over.
-    if (session_.busy()) {
-        schedule(1);
-        return;
-    }
-    bool more = false;
-    // A client may go during the turn (even inside a command, whose message box runs the event loop): the
-    // copy keeps each one alive until its turn is over.
-    const auto turn = clients_;
-    for (const auto& client : turn)
-        if (!client->dropped && serveClient(*client))
-            more = true;
-    if (more)
-        schedule();
-}
-
-bool RemoteServer::serveClient(Client& client) {
-    QTcpSocket* socket = client.socket;
-    for (int lines = 0; lines < kLinesPerTurn; ++lines) {
-        if (client.rig.closing())
-            return false;
-        if (client.inbox.isEmpty())
-            client.inbox = socket->read(kReadChunk);
-        if (client.inbox.isEmpty())
-            return false;
-        std::string answer;
-        std::size_t taken = 0;
-        session_.act([&] {
-            taken = client.rig.feed(std::string_view(client.inbox.constData(), client.inbox.size()), answer);
-        });
-        if (client.dropped)
-            return false;
-        client.inbox.remove(0, static_cast<qsizetype>(taken));
-        if (!answer.empty())
-            socket->write(answer.data(), static_cast<qint64>(answer.size()));
-        if (socket->bytesToWrite() > kMaxUnsent) {
-            drop(socket);
-            return false;
-        }
-        if (client.rig.closing()) {
-            socket->disconnectFromHost(); // after the goodbye is written
-            return false;
-        }
-        if (taken == 0)
-            return false; // the program is ending: nothing runs any more
-    }
-    return !client.inbox.isEmpty() || socket->bytesAvailable() > 0;
-}
-
-void RemoteServer::drop(QTcpSocket* socket) {
-    const auto it = std::find_if(clients_.begin(), clients_.end(),
-                                 [socket](const auto& client) { return client->socket == socket; });
-    if (it == clients_.end())
-        return;
-    (*it)->dropped = true;
-    clients_.erase(it);
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-    emit clientsChanged(clientCount());
+    session_.act([this] { desk_.carryOut(session_.controller()); });
+    QMetaObject::invokeMethod(sockets_, &RemoteSockets::serveAll, Qt::QueuedConnection);
 }
 
 } // namespace qlm::ui

@@ -1,65 +1,58 @@
 #pragma once
 
-#include <QByteArray>
+#include "remote/RemoteAccess.h"
+#include "remote/RigDesk.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-#include <vector>
-
-class QTcpServer;
-class QTcpSocket;
-
-namespace qlm::remote {
-class RigConnection;
-}
+#include <QThread>
 
 namespace qlm::ui {
 
+class RemoteSockets;
 class Session;
 
-// The remote-control server: accepts clients of the network rig-control protocol on the window's thread
-// and moves bytes between their sockets and their conversations. Each command runs as an operator's
-// action through the session, never inside a tick or another action (a modal box's nested event loop),
-// and a few lines per client at a time, so that no client holds up the main cycle.
+// Remote control: the network rig-control protocol served to up to eight clients. The socket work runs on
+// a thread of its own (RemoteSockets); the behaviour stays on its one thread, where before each tick the
+// commands that act are carried out as operator's actions through the session (never inside a tick or
+// another action, whose message box runs a nested event loop) and after each tick what clients read is
+// published. So a read is answered at once at any scan time, and no client can hold up the main cycle.
 class RemoteServer : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxClients = 8;
-    static constexpr qint64 kMaxUnsent = 64 * 1024; // a client that reads no answers is dropped past this
-    static constexpr qint64 kReadChunk = 4096;      // what Qt holds for a client before TCP pushes back
-    static constexpr int kLinesPerTurn = 16;
 
-    explicit RemoteServer(Session& session, QObject* parent = nullptr);
+    explicit RemoteServer(Session& session, remote::RemoteAccess access = {}, QObject* parent = nullptr);
     ~RemoteServer() override;
 
     // Returns false, with the reason in why, when the address cannot be listened on.
     bool listen(const QHostAddress& address, quint16 port, QString* why = nullptr);
-    bool isListening() const;
-    QHostAddress address() const;
-    quint16 port() const;
-    int clientCount() const { return static_cast<int>(clients_.size()); }
+    bool isListening() const { return listening_; }
+    QHostAddress address() const { return address_; }
+    quint16 port() const { return port_; }
+    int clientCount() const;
     // "address:port" of each connected client.
     QStringList clientNames() const;
+    // Who beyond this machine can reach the server, once it listens; empty while only this machine can.
+    QString exposure() const { return exposure_; }
 
 signals:
     void clientsChanged(int count);
 
 private:
-    struct Client;
-
-    void accept();
-    void schedule(int delayMs = 0);
-    void serve();
-    bool serveClient(Client& client); // true when it has more to do
-    void drop(QTcpSocket* socket);
+    void carryOut();
 
     Session& session_;
-    QTcpServer* server_;
-    std::vector<std::shared_ptr<Client>> clients_;
-    bool scheduled_ = false;
+    remote::RemoteAccess access_;
+    remote::RigDesk desk_;
+    QThread thread_;
+    RemoteSockets* sockets_;
+    bool listening_ = false;
+    QHostAddress address_;
+    quint16 port_ = 0;
+    QString exposure_;
 };
 
 } // namespace qlm::ui

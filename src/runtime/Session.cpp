@@ -32,10 +32,12 @@ void Session::act(const std::function<void()>& action) {
 }
 
 void Session::tick() {
+    emit aboutToTick();
     {
         const Depth depth(depth_);
         controller_.tick();
     }
+    emit ticked();
     if (moved())
         emit tickChanged();
     signalEndOnce();

@@ -37,6 +37,10 @@ signals:
     void tickChanged();
     // The behaviour asked to end the program at once, without the shut-down that writes the settings.
     void endRequested();
+    // Around every tick, on the behaviour's thread: remote control hands its commands over before it and
+    // publishes what clients read after it.
+    void aboutToTick();
+    void ticked();
 
 private:
     bool moved();

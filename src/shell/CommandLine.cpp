@@ -73,7 +73,7 @@ constexpr std::array kOptions{
            }},
     Option{"--remote", "[ADDRESS:]PORT", 1, 1,
            "serve remote control (Hamlib's NET rigctl protocol) on PORT of the loopback interface, or of the "
-           "interface with ADDRESS; no login: see the README",
+           "interface with ADDRESS; who may connect and the login: see the README",
            [](CommandLine& c, std::span<const std::string> args) {
                c.remote = ListenAddress::parse(args[0]);
                if (!c.remote) {
@@ -85,6 +85,10 @@ constexpr std::array kOptions{
            "run without a window and without a display, as a service: messages go to standard error; "
            "see the README",
            [](CommandLine& c, std::span<const std::string>) { c.headless = true; }},
+    Option{"--set-remote-password", "", 0, 0,
+           "read a password for remote control from the terminal (or one line of standard input) and store "
+           "a salted hash of it in the settings file; clients must then log in; an empty one removes the login",
+           [](CommandLine& c, std::span<const std::string>) { c.action = CommandLine::Action::SetRemotePassword; }},
     Option{"--template", "", 0, 0, "show where the template frequency table QLM4.mdb is found and exit",
            [](CommandLine& c, std::span<const std::string>) { c.action = CommandLine::Action::ShowTemplate; }},
 };

@@ -22,7 +22,7 @@ struct ChannelJob {
 // What the command line asks of the program. Every option lives in one table (CommandLine.cpp), which
 // also writes --help, so an option cannot be parsed without being documented.
 struct CommandLine {
-    enum class Action { RunWindow, ShowHelp, ShowVersion, ShowTemplate, Channels, Refuse };
+    enum class Action { RunWindow, ShowHelp, ShowVersion, ShowTemplate, Channels, SetRemotePassword, Refuse };
     Action action = Action::RunWindow;
     ChannelJob channels;              // with Channels
     std::string problem;              // with Refuse: one line saying what is wrong

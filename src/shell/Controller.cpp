@@ -3,7 +3,25 @@
 #include "core/PlainText.h"
 #include "shell/ControllerParts.h"
 
+#include <algorithm>
+
 namespace qlm {
+
+namespace {
+
+// Remote control's tunes, for as long as it lives, do not hold the thread for the scan time.
+class WithoutHold {
+public:
+    explicit WithoutHold(Tuner& tuner) : tuner_(tuner) { tuner_.holdScanTime(false); }
+    ~WithoutHold() { tuner_.holdScanTime(true); }
+    WithoutHold(const WithoutHold&) = delete;
+    WithoutHold& operator=(const WithoutHold&) = delete;
+
+private:
+    Tuner& tuner_;
+};
+
+} // namespace
 
 Controller::Controller(ControllerParts& parts) : p_(parts) {}
 
@@ -165,6 +183,7 @@ const std::string& Controller::tunedTag() const { return p_.tuner.tunedTag(); }
 bool Controller::tuneTag(const std::string& tag) {
     if (!p_.table.holdsTag(tag))
         return false;
+    const WithoutHold quick(p_.tuner);
     p_.panel.Text1.set(tag);
     p_.entry.RXfreq();
     return true;
@@ -179,7 +198,60 @@ bool Controller::pickBankSlot(int slot) {
     const std::string& tag = panel.Combo1.entries()[static_cast<std::size_t>(slot)];
     if (tag.empty() || !p_.table.holdsTag(tag))
         return false;
+    const WithoutHold quick(p_.tuner);
     panel.Combo1.select(slot);
+    return true;
+}
+
+bool Controller::stepTuning(bool up) {
+    if (p_.panel.check1.checked()) {
+        const auto& slots = p_.state.BankFreq;
+        if (std::all_of(slots.begin(), slots.end(), [](const std::string& tag) { return tag.empty(); }))
+            return false;
+    } else if (p_.table.recordCount() == 0) {
+        return false;
+    }
+    const WithoutHold quick(p_.tuner);
+    press(up ? Button::TuneUp : Button::TuneDown);
+    return true;
+}
+
+bool Controller::startScanning(Button button) {
+    const ControllerState& s = p_.state;
+    const bool on = button == Button::Scan       ? s.ScanOn == 1
+                    : button == Button::Seek     ? s.SeekOn == 1
+                    : button == Button::MemoScan ? s.MemoScanOn == 1
+                                                 : true;
+    if (button != Button::Scan && button != Button::Seek && button != Button::MemoScan)
+        return false;
+    if (!on) {
+        const WithoutHold quick(p_.tuner);
+        press(button);
+    }
+    return true;
+}
+
+void Controller::stopScanning() {
+    if (p_.state.ScanOn == 1)
+        press(Button::Scan);
+    if (p_.state.SeekOn == 1)
+        press(Button::Seek);
+    if (p_.state.MemoScanOn == 1)
+        press(Button::MemoScan);
+}
+
+bool Controller::chooseBank(int bank) {
+    if (bank < 1 || bank > 9)
+        return false;
+    p_.state.BankName = "BANK " + std::to_string(bank);
+    p_.bank.comboGROUP();
+    // The keypad picks the first slot, which tunes it; an empty one would only bring a message box.
+    const std::string& first = p_.panel.Combo1.count() > 0 ? p_.panel.Combo1.entries().front() : std::string();
+    const WithoutHold quick(p_.tuner);
+    if (!first.empty() && p_.table.holdsTag(first))
+        p_.panel.Combo1.select(0);
+    else
+        p_.bank.selectWithoutTuning(0);
     return true;
 }
 

@@ -139,7 +139,8 @@ public:
     // Loads the named bank again when it is the loaded one, and selects the slot that was selected.
     void reloadBank(std::string_view section);
     // The operator's operations by name, for remote control. The tuning ones refuse, sending nothing,
-    // a frequency tag that no record of the table holds.
+    // a frequency tag that no record of the table holds. Their tunes do not hold the thread for the scan
+    // time: a client's tune is one command among a stream of them, and the main cycle must keep ticking.
     // The tag of the record last sent to the radio; empty before the first tune.
     const std::string& tunedTag() const;
     // Tunes the first record with the tag, as typing it into the frequency field and Enter do.
@@ -148,6 +149,16 @@ public:
     int bankSlot() const;
     // Picks a slot of the loaded bank as the bank list does, which tunes it; refuses an empty slot.
     bool pickBankSlot(int slot);
+    // TUNE UP or TUNE DOWN, through the table or, in bank mode, the bank; refuses, doing nothing, where they
+    // would only tell the operator there is nothing to step to.
+    bool stepTuning(bool up);
+    // Switches SCAN, SEEK or MEMO SCAN on as its button does, unless it is on already.
+    bool startScanning(Button button);
+    // Switches whichever of SCAN, SEEK and MEMO SCAN is on off, as its button does.
+    void stopScanning();
+    // Loads BANK 1 to 9 as the keypad's BANK entry does and picks its first slot, which tunes it when a
+    // record holds its tag; refuses any other number.
+    bool chooseBank(int bank);
     // The split option buttons: S P L I T or NORMAL.
     void setSplit(bool on);
     // The TX FREQUENCY field of the split panel.

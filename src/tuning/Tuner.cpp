@@ -40,6 +40,8 @@ void Tuner::ShowTuned() {
 void Tuner::waitScanTime() {
     // Nothing else may run while the radio settles on the new channel: the thread is held, not released
     // to the event loop, though the clock may let it sleep through most of the wait.
+    if (!hold_)
+        return;
     clock_.waitUntil(clock_.now() + panel_.HScroll1.get() * 0.0002);
 }
 

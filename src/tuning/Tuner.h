@@ -24,6 +24,8 @@ public:
     bool SendCode();
     // Holds the thread for the scan time: S x 0.2 ms with S read from the scroll bar now.
     void waitScanTime();
+    // Whether tunes hold the thread for the scan time; off only while remote control's tunes run.
+    void holdScanTime(bool hold) { hold_ = hold; }
     // The frequency tag of the record whose code SendCode last sent; empty before the first.
     const std::string& tunedTag() const { return tunedTag_; }
 
@@ -37,6 +39,7 @@ private:
     Prompter& prompter_;
     Clock& clock_;
     std::string tunedTag_;
+    bool hold_ = true;
 };
 
 } // namespace qlm

@@ -239,11 +239,13 @@ void MainWindow::showRemote(RemoteServer& server) {
                                ? QLatin1Char('[') + host + QLatin1Char(']')
                                : host) +
                           QLatin1Char(':') + QString::number(server.port());
-    auto show = [this, where](int count) {
+    // Who beyond this machine can reach it stays in view for as long as it is on.
+    const QString exposure = server.exposure().isEmpty() ? QString() : QStringLiteral(": ") + server.exposure();
+    auto show = [this, where, exposure](int count) {
         const QString clients = count == 0   ? QStringLiteral("no clients")
                                 : count == 1 ? QStringLiteral("1 client")
                                              : QStringLiteral("%1 clients").arg(count);
-        remoteItem_->setText(QStringLiteral("Remote control on %1, %2").arg(where, clients));
+        remoteItem_->setText(QStringLiteral("Remote control on %1, %2").arg(where, clients) + exposure);
     };
     show(server.clientCount());
     connect(&server, &RemoteServer::clientsChanged, this, show);

@@ -1,11 +1,12 @@
 #include "activity/ActivityLog.h"
 #include "activity/Recording.h"
 #include "channels/ChannelCommand.h"
+#include "remote/PasswordCommand.h"
 #include "core/Clock.h"
 #include "port/Links.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Headless.h"
-#include "runtime/RemoteServer.h"
+#include "runtime/RemoteStart.h"
 #include "runtime/Session.h"
 #include "runtime/StopSignals.h"
 #include "runtime/TickReport.h"
@@ -15,7 +16,6 @@
 #include "shell/CommandLine.h"
 #include "shell/Controller.h"
 #include "shell/ControllerParts.h"
-#include "shell/ListenAddress.h"
 #include "ui/DispatcherPulse.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
@@ -94,6 +94,10 @@ int main(int argc, char* argv[]) {
         }
         return ChannelCommand::run(line.channels, settings, std::cout, std::cerr);
     }
+    case CommandLine::Action::SetRemotePassword: {
+        SettingsFile settings(SettingsFile::defaultPath());
+        return remote::setRemotePassword(settings, 0, std::cerr);
+    }
     case CommandLine::Action::RunWindow:
         break;
     }
@@ -171,21 +175,14 @@ int main(int argc, char* argv[]) {
                          &ui::TickReport::ticked);
     }
     // Remote control, when asked for, once the load sequence is over: clients meet a tuned radio.
-    std::unique_ptr<ui::RemoteServer> remote;
-    std::string remoteProblem;
-    if (const auto listen = chooseListen(line.remote, settings, remoteProblem)) {
-        remote = std::make_unique<ui::RemoteServer>(session);
-        QString why;
-        if (remote->listen(QHostAddress(QString::fromStdString(listen->host)), listen->port, &why)) {
-            window.showRemote(*remote);
-        } else {
-            remoteProblem = "Remote control stays off: QLM cannot listen on " + listen->text() + ": " +
-                            why.toStdString();
-            remote.reset();
-        }
+    ui::RemoteStart remote = ui::RemoteStart::start(session, line.remote, settings);
+    if (remote.server) {
+        window.showRemote(*remote.server);
+        if (!remote.exposure.empty())
+            std::fprintf(stderr, "qlm: remote control on %s: %s\n", remote.where.c_str(), remote.exposure.c_str());
     }
-    if (!remoteProblem.empty())
-        QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(remoteProblem));
+    if (!remote.problem.empty())
+        QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(remote.problem));
     session.refresh();
     shown = true;
     window.show();

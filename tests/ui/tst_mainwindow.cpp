@@ -184,6 +184,7 @@ private slots:
     void logoClickShowsAbout();
     void closingWritesTheSettingsButAnEndAtOnceDoesNot();
     void remoteControlShowsInTheWindowMenu();
+    void remoteControlBeyondThisMachineSaysWhoCanReachIt();
 };
 
 void MainWindowTest::controlAtItsPlaceWithItsText_data() {
@@ -608,6 +609,20 @@ void MainWindowTest::remoteControlShowsInTheWindowMenu() {
     QTRY_COMPARE(item->text(), QStringLiteral("Remote control on %1, 1 client").arg(where));
     client.abort();
     QTRY_COMPARE(item->text(), QStringLiteral("Remote control on %1, no clients").arg(where));
+}
+
+void MainWindowTest::remoteControlBeyondThisMachineSaysWhoCanReachIt() {
+    remote::RemoteAccess access;
+    std::string problem;
+    access.allow = *remote::AllowList::parse("0.0.0.0/0", problem);
+    ui::RemoteServer server(rig->session, access);
+    QVERIFY(server.listen(QHostAddress::AnyIPv4, 0));
+    rig->window.showRemote(server);
+    auto* item = rig->window.findChild<QAction*>("RemoteMEN");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Remote control on 0.0.0.0:%1, no clients: anyone at 0.0.0.0/0 can tune "
+                                          "the radio: no password is set")
+                               .arg(server.port()));
 }
 
 #include "tst_mainwindow.moc"

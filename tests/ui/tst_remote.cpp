@@ -1,9 +1,13 @@
 #include "SessionRig.h"
+#include "remote/RigKey.h"
 #include "runtime/RemoteServer.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -18,6 +22,7 @@ class RemoteTest : public QObject {
 
     std::unique_ptr<qlm::test::SessionRig> rig;
     std::unique_ptr<RemoteServer> server;
+    std::unique_ptr<QTimer> cycle; // the main cycle's 1 ms tick, as the window runs it
 
     // Runs rigctl against the server with these commands; the event loop keeps serving meanwhile.
     QString rigctl(const QStringList& commands, int* exitCode = nullptr) {
@@ -53,12 +58,56 @@ class RemoteTest : public QObject {
         return answer;
     }
 
-    std::unique_ptr<QTcpSocket> connectRaw() {
+    // A server in place of the one init() started, with these rules of access.
+    void restartWith(const qlm::remote::RemoteAccess& access) {
+        server = std::make_unique<RemoteServer>(rig->session, access);
+        QVERIFY(server->listen(QHostAddress::LocalHost, 0));
+    }
+
+    std::unique_ptr<QTcpSocket> connectRaw(const QHostAddress& from = {}) {
         auto socket = std::make_unique<QTcpSocket>();
+        if (!from.isNull() && !socket->bind(from))
+            return nullptr;
         socket->connectToHost(QHostAddress::LocalHost, server->port());
         if (!socket->waitForConnected(5000))
             return nullptr;
         return socket;
+    }
+
+    // Sends each line and takes what comes back until the peer has been quiet for a moment.
+    static QList<QByteArray> converse(QTcpSocket& socket, const QList<QByteArray>& lines) {
+        QList<QByteArray> answers;
+        for (const QByteArray& line : lines) {
+            socket.write(line + "\n");
+            QByteArray answer;
+            QElapsedTimer quiet;
+            QElapsedTimer waited;
+            quiet.start();
+            waited.start();
+            while ((answer.isEmpty() || quiet.elapsed() < 150) && waited.elapsed() < 5000) {
+                QTest::qWait(5);
+                if (socket.bytesAvailable() > 0) {
+                    answer += socket.readAll();
+                    quiet.restart();
+                }
+            }
+            answers << answer;
+        }
+        return answers;
+    }
+
+    // An answer with its values blanked: labels, heads and reports stay, so two radios' answers compare.
+    static QByteArray shape(const QByteArray& answer) {
+        QByteArrayList lines;
+        for (const QByteArray& line : answer.split('\n')) {
+            if (line.startsWith("RPRT ") || line.endsWith(':') || line.isEmpty())
+                lines << line;
+            else if (const auto colon = line.indexOf(": "); colon > 0)
+                lines << line.left(colon + 2) + '*';
+            else
+                lines << "*";
+        }
+        return lines.join('\n');
     }
 
 private slots:
@@ -71,9 +120,13 @@ private slots:
         server = std::make_unique<RemoteServer>(rig->session);
         QString why;
         QVERIFY2(server->listen(QHostAddress::LocalHost, 0, &why), qPrintable(why));
+        cycle = std::make_unique<QTimer>();
+        connect(cycle.get(), &QTimer::timeout, &rig->session, &qlm::ui::Session::tick);
+        cycle->start(1);
     }
 
     void cleanup() {
+        cycle.reset();
         server.reset();
         rig.reset();
     }
@@ -107,6 +160,108 @@ private slots:
         QVERIFY2(unserved.endsWith(QStringLiteral("Feature not implemented")), qPrintable(unserved));
         QCOMPARE(rig->board.tunedCode(), 45);
         QTRY_COMPARE(server->clientCount(), 0);
+    }
+
+    void theRealRigctlClientDrivesTheNewCommands() {
+        using Button = qlm::Controller::Button;
+        // G UP and G DOWN step as the window's TUNE UP and TUNE DOWN do.
+        rig->session.act([&] { rig->controller.press(Button::TuneUp); });
+        const std::string up = rig->c.panel.Text1.get();
+        rig->session.act([&] { rig->controller.press(Button::TuneDown); });
+        QCOMPARE(rigctl({QStringLiteral("G"), QStringLiteral("UP")}), QString());
+        QCOMPARE(rig->c.panel.Text1.get(), up);
+        // (A fresh client each time: rigctl keeps the frequency it read as it opened.)
+        QCOMPARE(rigctl({QStringLiteral("G"), QStringLiteral("DOWN")}), QString());
+        QCOMPARE(rigctl({QStringLiteral("f")}), QStringLiteral("27405000"));
+
+        // \get_dcd follows the simulated board's signal on the tuned code. (Debian's rigctl 4.5 never
+        // sends it, whatever the server: its answer is read here as clients that speak the protocol do.)
+        auto socket = connectRaw();
+        QVERIFY(socket);
+        rig->board.setCarrier(30, true);
+        QTest::qWait(20);
+        QCOMPARE(exchange(*socket, "\\get_dcd\n", 2), QByteArray("1\n"));
+        rig->board.setCarrier(30, false);
+        QTest::qWait(20);
+        QCOMPARE(exchange(*socket, "+\\get_dcd\n", 24), QByteArray("get_dcd:\nDCD: 0\nRPRT 0\n"));
+
+        // A bank and a slot of it, as the keypad's BANK entry and the bank list choose them.
+        rig->settings.WriteSetting("BANK 3", "0", "27.255");
+        rig->settings.WriteSetting("BANK 3", "7", "27.405");
+        QCOMPARE(rigctl({QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("E"), QStringLiteral("7"),
+                         QStringLiteral("e")}),
+                 QStringLiteral("7"));
+        QCOMPARE(rig->c.state.BankName, std::string("BANK 3"));
+        QCOMPARE(rig->board.tunedCode(), 30);
+
+        // g STOP 0 ends the window's scan.
+        rig->session.act([&] { rig->controller.press(Button::Scan); });
+        QCOMPARE(rig->c.state.ScanOn, 1);
+        rigctl({QStringLiteral("g"), QStringLiteral("STOP"), QStringLiteral("0")});
+        QCOMPARE(rig->c.state.ScanOn, 0);
+        QVERIFY(rig->prompter.shown.empty());
+    }
+
+    // What real clients send as they open, and then poll, against QLM and against rigctld's dummy rig:
+    // the answers have the same shape wherever the dummy's behaviour is the reference ('!' marks a line
+    // where it is not: QLM's own description, or an option the dummy lacks).
+    void realClientsOpeningSequencesAnswerAsRigctldDoes() {
+        const QString rigctld = QStandardPaths::findExecutable(QStringLiteral("rigctld"));
+        QVERIFY2(!rigctld.isEmpty(), "rigctld is missing: scripts/install-deps installs libhamlib-utils");
+        quint16 dummyPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            dummyPort = probe.serverPort();
+        }
+        QProcess dummy;
+        dummy.start(rigctld, {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                              QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(dummyPort)});
+        QVERIFY(dummy.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            dummy.kill();
+            dummy.waitForFinished(5000);
+        });
+        QTcpSocket reference;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(50);
+            reference.abort();
+            reference.connectToHost(QHostAddress::LocalHost, dummyPort);
+        } while (!reference.waitForConnected(200) && waited.elapsed() < 5000);
+        QCOMPARE(reference.state(), QAbstractSocket::ConnectedState);
+
+        const QList<std::pair<const char*, QList<QByteArray>>> clients = {
+            // A satellite tracker: the rig's description, then which way of naming VFOs works.
+            {"tracker",
+             {"!\\dump_state", "f", "V VFOA", "f", "V VFOB", "f", "!\\set_vfo_opt 1", "f VFOA",
+              "F VFOA 27405000", "!\\set_vfo_opt 0", "F 27405000"}},
+            // A logger: extended answers, the caps dump read up to "Can send Voice:".
+            {"logger", {"+\\chk_vfo", "!+\\dump_caps", "+f", "+m", "+v", "+s", "!+t", "+\\get_powerstat"}},
+            // A digital-mode program polling once a second.
+            {"digital", {"\\chk_vfo", "v", "m", "f", "s", "!t", "v", "m", "f", "s", "\\get_dcd"}},
+        };
+        for (const auto& [client, script] : clients) {
+            auto ours = connectRaw();
+            QVERIFY(ours);
+            QList<QByteArray> lines;
+            for (const QByteArray& line : script)
+                lines << (line.startsWith('!') ? line.mid(1) : line);
+            const auto qlmAnswers = converse(*ours, lines);
+            const auto dummyAnswers = converse(reference, lines);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QByteArray what = QByteArray(client) + ": " + lines[i];
+                QVERIFY2(!qlmAnswers[i].isEmpty(), what.constData());
+                if (!script[i].startsWith('!'))
+                    QVERIFY2(
+                        shape(qlmAnswers[i]) == shape(dummyAnswers[i]),
+                        (what + "\nQLM:   " + qlmAnswers[i] + "\ndummy: " + dummyAnswers[i]).constData());
+            }
+            if (QByteArray(client) == "logger")
+                QVERIFY(qlmAnswers[1].contains("\nCan send Voice:\tN\n"));
+        }
+        QCOMPARE(rig->board.tunedCode(), 30);
     }
 
     void aRawClientGetsErrorsForBadInputAndGoesOn() {
@@ -146,7 +301,8 @@ private slots:
         auto socket = connectRaw();
         QVERIFY(socket);
         socket->setReadBufferSize(1); // our side reads nothing more; the kernel's buffers fill, then ours
-        const QByteArray burst = QByteArray("\\dump_state\n").repeated(200);
+        // Reads, answered at once from the snapshot, each several times longer than its request.
+        const QByteArray burst = QByteArray("+\\get_vfo_info VFOA\n").repeated(200);
         QElapsedTimer waited;
         waited.start();
         while (server->clientCount() > 0 && waited.elapsed() < 15000) {
@@ -155,6 +311,40 @@ private slots:
             QTest::qWait(5);
         }
         QCOMPARE(server->clientCount(), 0);
+    }
+
+    void withAPasswordOnlyALoggedInClientActs() {
+        const std::string key = qlm::remote::rigkey::keyOf("secret");
+        qlm::remote::RemoteAccess access;
+        access.storedKey = *qlm::remote::rigkey::store(key);
+        restartWith(access);
+        auto socket = connectRaw();
+        QVERIFY(socket);
+        QCOMPARE(exchange(*socket, "f\n", 9), QByteArray("RPRT -19\n"));
+        const QByteArray login = "\\password " + QByteArray::fromStdString(key) + "\n";
+        QCOMPARE(exchange(*socket, login + "f\n", 16), QByteArray("RPRT 0\n27405000\n"));
+
+        // Five wrong tries, and the sixth finds the connection closed.
+        auto guesser = connectRaw();
+        QVERIFY(guesser);
+        QCOMPARE(exchange(*guesser, QByteArray("\\password 0123\n").repeated(5), 40),
+                 QByteArray("RPRT -1\n").repeated(5));
+        QTRY_COMPARE(guesser->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(server->clientCount(), 1);
+    }
+
+    void aClientOutsideAllowIsClosedAtOnce() {
+        qlm::remote::RemoteAccess access;
+        std::string problem;
+        access.allow = *qlm::remote::AllowList::parse("127.0.0.1/32", problem);
+        restartWith(access);
+        auto outsider = connectRaw(QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(outsider);
+        QTRY_COMPARE(outsider->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(server->clientCount(), 0);
+        auto insider = connectRaw(QHostAddress(QStringLiteral("127.0.0.1")));
+        QVERIFY(insider);
+        QCOMPARE(exchange(*insider, "f\n", 9), QByteArray("27405000\n"));
     }
 
     void commandsWaitWhileAnActionIsUnderWay() {

@@ -1,0 +1,20 @@
+#include "remote/RigSnapshot.h"
+
+#include "remote/RigFrequency.h"
+#include "shell/Controller.h"
+
+namespace qlm::remote {
+
+RigSnapshot RigSnapshot::of(const Controller& c) {
+    RigSnapshot s;
+    s.hertz = tagHertz(c.tunedTag());
+    s.txHertz = tagHertz(c.panel().TX.get());
+    s.split = c.panel().OPTIONsplit2.get();
+    s.status = c.boardStatus();
+    s.bankSlot = c.bankSlot();
+    const ControllerState& state = c.state();
+    s.scanning = state.ScanOn == 1 || state.SeekOn == 1 || state.MemoScanOn == 1;
+    return s;
+}
+
+} // namespace qlm::remote
