@@ -2,6 +2,7 @@
 #include "channels/CsvText.h"
 #include "memory/BankSection.h"
 #include "settings/SettingsFile.h"
+#include "support/Child.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qlm {
 namespace {
@@ -294,6 +298,61 @@ TEST_F(ChannelTransferTest, ALongListOfProblemsIsCountedPastTheLimit) {
         "Nothing was imported into QLM4.mdb: 3 rows of " + file +
             " are rejected: line 2: ASCII \"x\" is not a whole number from -32768 to 32767; line 3: ASCII "
             "\"y\" is not a whole number from -32768 to 32767; and 1 more.");
+}
+
+// A pipe with no writer, or a device, would hold the program (and the window) for as long as nobody writes.
+TEST_F(ChannelTransferTest, OnlyARegularFileIsReadAndNothingWaitsForAWriter) {
+    const std::string fifo = dir.file("list.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string before = bytesOf(database);
+    const std::string failure = test::runInChild([&]() -> std::string {
+        ::alarm(10);
+        SettingsFile ini(dir.file("QLM4.INI"));
+        for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+            const std::string says = file + " is no regular file";
+            if (transfer.importTable(file, database, false).message.find(says) == std::string::npos)
+                return "the table import of " + file + " was not refused";
+            if (transfer.importBank(ini, 1, file, database).message.find(says) == std::string::npos)
+                return "the bank import of " + file + " was not refused";
+        }
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(bytesOf(database), before);
+}
+
+// More records than the window opens in about a second: refused before the table is touched, and the
+// parse stops there rather than holding every row of the file.
+TEST_F(ChannelTransferTest, AnImportOverTheRecordLimitIsRefusedBeforeAnythingIsWritten) {
+    std::string text = "ASCII,FREQ\n";
+    for (std::size_t i = 0; i <= ChannelTransfer::kMaxRecords; ++i)
+        text += "1,27.000\n";
+    const std::string file = csv("huge.csv", text);
+    const std::string before = bytesOf(database);
+    const std::string limit = std::to_string(ChannelTransfer::kMaxRecords);
+    EXPECT_EQ(transfer.importTable(file, database, false).message,
+              "Nothing was imported into QLM4.mdb: " + file + ": it holds more than " + limit +
+                  " rows, more records than QLM opens in about a second.");
+    EXPECT_EQ(bytesOf(database), before);
+
+    // 256 held and enough appended to pass the limit.
+    text = "ASCII,FREQ\n";
+    for (std::size_t i = 0; i + 100 < ChannelTransfer::kMaxRecords; ++i)
+        text += "1,27.000\n";
+    EXPECT_EQ(transfer.importTable(csv("more.csv", text), database, true).message,
+              "Nothing was imported into QLM4.mdb: it holds 256 records, and " +
+                  std::to_string(ChannelTransfer::kMaxRecords - 100) + " more would make more than " + limit +
+                  ", more records than QLM opens in about a second.");
+    EXPECT_EQ(bytesOf(database), before);
+
+    std::string bank = "Location,Frequency\n";
+    for (std::size_t i = 0; i <= ChannelTransfer::kMaxRecords; ++i)
+        bank += "1,27.405\n";
+    const std::string ini = bytesOf(settings.path());
+    EXPECT_EQ(transfer.importBank(settings, 1, csv("bank.csv", bank), database).message,
+              "Nothing was imported into BANK 1: " + dir.file("bank.csv").string() + ": it holds more than " +
+                  limit + " rows.");
+    EXPECT_EQ(bytesOf(settings.path()), ini);
 }
 
 } // namespace
