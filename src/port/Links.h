@@ -31,4 +31,8 @@ std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& erro
 // refuses.
 bool dropAllCapabilities(std::string& error);
 
+// Drops every capability but CAP_SYS_RAWIO, which stays only in the permitted and effective sets (and the
+// bounding set) when the process holds it, for the board link to open; dropAllCapabilities takes it then.
+bool keepOnlyPortAccess(std::string& error);
+
 } // namespace qlm

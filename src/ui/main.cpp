@@ -8,6 +8,7 @@
 #include "shell/Controller.h"
 #include "shell/ControllerParts.h"
 #include "shell/ListenAddress.h"
+#include "shell/Privileges.h"
 #include "ui/DataFolder.h"
 #include "ui/DispatcherPulse.h"
 #include "ui/MainWindow.h"
@@ -53,6 +54,11 @@ int main(int argc, char* argv[]) {
     started.start();
 
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    bool refused = false;
+    if (const std::string said = shedPrivileges(line.action, refused); !said.empty())
+        std::fputs(said.c_str(), stderr);
+    if (refused)
+        return 1;
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
         std::fputs(helpText().c_str(), stdout);
