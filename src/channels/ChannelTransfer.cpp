@@ -1,6 +1,7 @@
 #include "channels/ChannelTransfer.h"
 
 #include "channels/BankCsv.h"
+#include "channels/ReasonList.h"
 #include "channels/TableCsv.h"
 #include "channels/TableTags.h"
 #include "freqdb/SqliteFile.h"
@@ -134,16 +135,7 @@ std::string tooMany(const std::string& error) {
 } // namespace
 
 std::string ChannelTransfer::listed(const std::vector<std::string>& problems) const {
-    std::string text;
-    const std::size_t shown = std::min(problems.size(), problemsListed_);
-    for (std::size_t i = 0; i < shown; ++i) {
-        if (i > 0)
-            text += "; ";
-        text += problems[i];
-    }
-    if (shown < problems.size())
-        text += (shown > 0 ? "; and " : "") + std::to_string(problems.size() - shown) + " more";
-    return text;
+    return reasonList(problems, problemsListed_);
 }
 
 TransferResult ChannelTransfer::exportTable(const std::string& database, const std::string& csvFile) const {
@@ -187,7 +179,7 @@ TransferResult ChannelTransfer::importTable(const std::string& csvFile, const st
         return failed(nothing + csvFile + ": " + rows.error + tooMany(rows.error) + ".");
     if (!rows.rejected.empty())
         return failed(nothing + counted(rows.rejected.size(), "row") + " of " + csvFile +
-                      (rows.rejected.size() == 1 ? " is" : " are") + " rejected: " + listed(rows.rejected) +
+                      (rows.rejected.size() == 1 ? " is" : " are") + " rejected:" + listed(rows.rejected) +
                       ".");
     if (rows.rows.empty())
         return failed(nothing + csvFile + " holds no rows below its header.");
@@ -230,7 +222,7 @@ TransferResult ChannelTransfer::exportBank(SettingsFile& settings, int bank, con
     result.message = "Exported " + counted(filled - skipped.size(), "channel") + " of " + section +
                      (csvFile.empty() ? "" : " to " + csvFile);
     if (!skipped.empty())
-        result.message += "; " + counted(skipped.size(), "slot") + " skipped: " + listed(skipped);
+        result.message += "; " + counted(skipped.size(), "slot") + " skipped:" + listed(skipped);
     result.message += ".";
     return result;
 }
@@ -251,7 +243,7 @@ TransferResult ChannelTransfer::importBank(SettingsFile& settings, int bank, con
     const BankCsv::Slots read = BankCsv::read(text, tags, fileName(database), kMaxRecords);
     if (!read.error.empty())
         return failed(nothing + csvFile + ": " + read.error + ".");
-    const std::string skips = counted(read.skipped.size(), "row") + " skipped: " + listed(read.skipped);
+    const std::string skips = counted(read.skipped.size(), "row") + " skipped:" + listed(read.skipped);
     if (read.imported == 0) {
         if (read.skipped.empty())
             return failed(nothing + csvFile + " holds no rows below its header.");
