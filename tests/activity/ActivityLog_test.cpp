@@ -207,6 +207,30 @@ TEST(ActivityLog, AnEndlessTriggerAddedToTheLogIsRefusedAtOpen) {
     EXPECT_EQ(bytesOf(path), before);
 }
 
+// Someone else's file behind a link, or a log in a folder others may write, is not the user's log.
+TEST(ActivityLog, ALogThatIsNotTheUsersOwnIsLeftAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    TempDir dir;
+    const auto theirs = ourLog(dir);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    fs::create_directory(dir.file("mine"));
+    const auto link = dir.file("mine/activity.db");
+    fs::create_symlink(theirs, link);
+    const std::string before = bytesOf(theirs);
+    ActivityLog log;
+    EXPECT_FALSE(log.open(link));
+    EXPECT_NE(log.error().find(link.string()), std::string::npos) << log.error();
+    EXPECT_NE(log.error().find("owned by nobody"), std::string::npos) << log.error();
+    EXPECT_EQ(bytesOf(theirs), before);
+
+    fs::create_directory(dir.file("open"));
+    fs::permissions(dir.file("open"), fs::perms::all);
+    EXPECT_FALSE(log.open(dir.file("open/activity.db")));
+    EXPECT_NE(log.error().find("can be written by other users"), std::string::npos) << log.error();
+    EXPECT_FALSE(fs::exists(dir.file("open/activity.db")));
+}
+
 TEST(ActivityLog, AReadOnlyLogIsRefused) {
     TempDir dir;
     const auto path = ourLog(dir);
