@@ -73,7 +73,7 @@ std::string BankCsv::write(const BankSlots& slots, const TableTags& table,
 }
 
 BankCsv::Slots BankCsv::read(std::string_view text, const TableTags& table, const std::string& tableName,
-                            std::size_t maxRows) {
+                             std::size_t maxRows) {
     Slots result;
     std::vector<CsvRecord> records;
     if (!CsvText::readAtMost(text, maxRows, records, result.error))

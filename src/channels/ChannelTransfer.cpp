@@ -41,7 +41,8 @@ std::string tooLarge(const std::string& path) {
 bool readTextFile(const std::string& path, std::string& text, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = errno == ENOENT ? path + " does not exist" : path + " cannot be read: " + std::strerror(errno);
+        error =
+            errno == ENOENT ? path + " does not exist" : path + " cannot be read: " + std::strerror(errno);
         return false;
     }
     struct Closer {
@@ -188,8 +189,9 @@ TransferResult ChannelTransfer::importTable(const std::string& csvFile, const st
     if (!file.load([&held](std::int64_t, FreqRecord&&) { ++held; }))
         return failed(nothing + "its records could not be read: " + file.error() + ".");
     if (append && held + rows.rows.size() > kMaxRecords)
-        return failed(nothing + "it holds " + counted(held, "record") + ", and " + std::to_string(rows.rows.size()) +
-                      " more would make more than " + std::to_string(kMaxRecords) + tooMany("") + ".");
+        return failed(nothing + "it holds " + counted(held, "record") + ", and " +
+                      std::to_string(rows.rows.size()) + " more would make more than " +
+                      std::to_string(kMaxRecords) + tooMany("") + ".");
     if (beforeWrite)
         beforeWrite();
     if (!file.insertAll(rows.rows, !append))

@@ -34,7 +34,8 @@ public:
     static constexpr std::size_t kMaxRecords = 200'000;
 
     // problemsListed: how many rejected or skipped rows a message names, one a line; the rest are counted.
-    explicit ChannelTransfer(std::size_t problemsListed = kProblemsListed) : problemsListed_(problemsListed) {}
+    explicit ChannelTransfer(std::size_t problemsListed = kProblemsListed)
+        : problemsListed_(problemsListed) {}
 
     // An empty csvFile leaves the text in the result.
     TransferResult exportTable(const std::string& database, const std::string& csvFile) const;

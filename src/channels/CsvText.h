@@ -29,7 +29,8 @@ public:
     static bool parse(std::string_view text, std::vector<CsvRecord>& records, std::string& error);
     // The same, one record at a time, so that a large file is never held as records all at once; each
     // returns false to stop there.
-    static bool parse(std::string_view text, const std::function<bool(CsvRecord&&)>& each, std::string& error);
+    static bool parse(std::string_view text, const std::function<bool(CsvRecord&&)>& each,
+                      std::string& error);
 
     // parse, refusing a text of more than maxRows records below the first with error "it holds more than
     // <maxRows> rows", read no further than that.

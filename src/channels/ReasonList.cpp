@@ -9,7 +9,8 @@ std::string reasonList(const std::vector<std::string>& reasons, std::size_t show
     shown = std::min(shown, reasons.size());
     for (std::size_t i = 0; i < shown; ++i) {
         std::string line = reasons[i];
-        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         text += "\n" + line;
     }
     if (shown < reasons.size())

@@ -28,7 +28,8 @@ public:
         std::vector<std::string> rejected;
     };
     // A text of more than maxRows rows is refused, read no further than that.
-    static Rows read(std::string_view text, std::size_t maxRows = std::numeric_limits<std::size_t>::max() - 1);
+    static Rows read(std::string_view text,
+                     std::size_t maxRows = std::numeric_limits<std::size_t>::max() - 1);
 };
 
 } // namespace qlm

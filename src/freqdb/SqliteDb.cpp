@@ -47,9 +47,8 @@ SqliteDb::~SqliteDb() = default;
 bool SqliteDb::open(const std::string& path, Options options) {
     close();
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0),
-                        nullptr);
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &raw, SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0), nullptr);
     db_.reset(raw); // a handle comes back even when the open fails, and must be closed
     if (rc != SQLITE_OK) {
         failFromDb();
@@ -89,8 +88,8 @@ void SqliteDb::startClock() {
 
 SqliteStatement SqliteDb::prepare(std::string_view sql) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &raw, nullptr) != SQLITE_OK) {
         failFromDb();
         sqlite3_finalize(raw);
         return nullptr;

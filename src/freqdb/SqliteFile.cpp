@@ -119,7 +119,7 @@ bool SqliteFile::checkSchema() {
     // A file that is no database opens without complaint; the first read is what finds out. A view or a
     // virtual table of that name is no table: reading it could run any query, without end.
     const Statement kind = db_.prepare("SELECT type, sql LIKE 'CREATE VIRTUAL%' FROM sqlite_master "
-                                   "WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')");
+                                       "WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')");
     if (!kind)
         return false;
     sqlite3_bind_text(kind.get(), 1, kTableName.data(), static_cast<int>(kTableName.size()), SQLITE_STATIC);

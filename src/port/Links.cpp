@@ -99,15 +99,17 @@ bool keepOnlyPortAccess(std::string& error) {
     cap_free(caps);
     for (cap_value_t cap = 0; setpcap == CAP_SET && cap < cap_max_bits(); ++cap) {
         if (cap != CAP_SYS_RAWIO && cap_drop_bound(cap) != 0) {
-            error = "Cannot drop the program's bounding capabilities: " + std::system_category().message(errno) +
-                    ".";
+            error =
+                "Cannot drop the program's bounding capabilities: " + std::system_category().message(errno) +
+                ".";
             return false;
         }
     }
     cap_t kept = cap_init();
     const cap_value_t port[] = {CAP_SYS_RAWIO};
-    const bool set = kept && (rawIo != CAP_SET || (cap_set_flag(kept, CAP_PERMITTED, 1, port, CAP_SET) == 0 &&
-                                                   cap_set_flag(kept, CAP_EFFECTIVE, 1, port, CAP_SET) == 0)) &&
+    const bool set = kept &&
+                     (rawIo != CAP_SET || (cap_set_flag(kept, CAP_PERMITTED, 1, port, CAP_SET) == 0 &&
+                                           cap_set_flag(kept, CAP_EFFECTIVE, 1, port, CAP_SET) == 0)) &&
                      cap_set_proc(kept) == 0;
     const int reason = errno;
     cap_free(kept);

@@ -21,9 +21,7 @@ std::string userName(uid_t uid) {
     return "user " + std::to_string(uid);
 }
 
-std::string notYou(uid_t owner) {
-    return userName(owner) + ", not by you (" + userName(::geteuid()) + ")";
-}
+std::string notYou(uid_t owner) { return userName(owner) + ", not by you (" + userName(::geteuid()) + ")"; }
 
 // Why another user could swap the files in `folder`, or empty.
 std::string folderProblem(const fs::path& folder) {
@@ -38,7 +36,9 @@ std::string folderProblem(const fs::path& folder) {
     return {};
 }
 
-fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+fs::path folderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
 
 } // namespace
 

@@ -2,8 +2,8 @@
 #include "core/PlainText.h"
 
 #include "settings/AtomicFile.h"
-#include "settings/FileTrust.h"
 #include "settings/FileStamp.h"
+#include "settings/FileTrust.h"
 #include "settings/IniLayout.h"
 
 // Only the narrow-character parser is used: the wide one would need ConvertUTF.h, which Debian lacks. Debian

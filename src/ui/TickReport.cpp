@@ -43,7 +43,8 @@ void TickReport::report() {
     }
     const double codes = static_cast<double>(board_->dataWrites() - lastWrites_) / seconds;
     lastWrites_ = board_->dataWrites();
-    std::fprintf(stderr, "qlm: %s ticks/s, %s codes/s\n", fixedText(ticks, 0).c_str(), fixedText(codes, 0).c_str());
+    std::fprintf(stderr, "qlm: %s ticks/s, %s codes/s\n", fixedText(ticks, 0).c_str(),
+                 fixedText(codes, 0).c_str());
 }
 
 } // namespace qlm::ui

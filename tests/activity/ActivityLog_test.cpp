@@ -174,8 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"AChangedTrigger",
                     [](const TempDir& dir) {
                         const auto path = ourLog(dir);
-                        execSql(path, "DROP TRIGGER hit_removed; CREATE TRIGGER hit_removed AFTER DELETE ON hit "
-                                      "BEGIN DELETE FROM code_total; END;");
+                        execSql(path,
+                                "DROP TRIGGER hit_removed; CREATE TRIGGER hit_removed AFTER DELETE ON hit "
+                                "BEGIN DELETE FROM code_total; END;");
                         return path;
                     },
                     "trigger hit_removed"},

@@ -69,7 +69,8 @@ TEST_F(ChannelCommandTest, AFailureListsTenReasonsOneALineThenCountsTheRest) {
     EXPECT_EQ(run({Kind::ImportTable, database, many, 1, false}), 1);
     std::string expected = "qlm: Nothing was imported into QLM4.mdb: 25 rows of " + many + " are rejected:\n";
     for (int line = 2; line < 12; ++line)
-        expected += "line " + std::to_string(line) + ": ASCII \"x\" is not a whole number from -32768 to 32767\n";
+        expected +=
+            "line " + std::to_string(line) + ": ASCII \"x\" is not a whole number from -32768 to 32767\n";
     EXPECT_EQ(err.str(), expected + "and 15 more.\n");
 }
 
@@ -78,9 +79,10 @@ TEST_F(ChannelCommandTest, AFailureNamesItsReasonsOnStandardError) {
         dir.write("bad.csv", "ASCII,FREQ,CHANNEL ID,LOCK_OUT\n\"two\nlines\",27.000,,0\n").string();
     EXPECT_EQ(run({Kind::ImportTable, database, file, 1, false}), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "qlm: Nothing was imported into QLM4.mdb: 1 row of " + file +
-                             " is rejected:\nline 2: ASCII \"two lines\" is not a whole number from -32768 to "
-                             "32767.\n");
+    EXPECT_EQ(err.str(),
+              "qlm: Nothing was imported into QLM4.mdb: 1 row of " + file +
+                  " is rejected:\nline 2: ASCII \"two lines\" is not a whole number from -32768 to "
+                  "32767.\n");
     EXPECT_EQ(run({Kind::ExportTable, dir.file("none.mdb").string(), "", 1, false}), 1);
     EXPECT_EQ(err.str(), "qlm: Nothing was exported: none.mdb cannot be opened: the file does not exist.\n");
 }

@@ -59,7 +59,8 @@ TEST(HostileTable, ATableWhoseRecordsDoNotReadBackIsRefusedAtOpen) {
     TempDir dir;
     const auto file = dir.file("disorder.mdb");
     execSql(file, kTable);
-    const int root = std::stoi(queryRows(file, R"(SELECT rootpage FROM sqlite_schema WHERE name = 'QLM4DX Freq')")[0]);
+    const int root =
+        std::stoi(queryRows(file, R"(SELECT rootpage FROM sqlite_schema WHERE name = 'QLM4DX Freq')")[0]);
     {
         // Swaps the two cell pointers of the table's one leaf page.
         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);

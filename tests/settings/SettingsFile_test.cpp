@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
