@@ -98,7 +98,7 @@ bool keepOnlyPortAccess(std::string& error) {
     cap_get_flag(caps, CAP_SYS_RAWIO, CAP_PERMITTED, &rawIo);
     cap_free(caps);
     for (cap_value_t cap = 0; setpcap == CAP_SET && cap < cap_max_bits(); ++cap) {
-        if (cap != CAP_SYS_RAWIO && cap_drop_bound(cap) != 0) {
+        if (cap_drop_bound(cap) != 0) {
             error =
                 "Cannot drop the program's bounding capabilities: " + std::system_category().message(errno) +
                 ".";

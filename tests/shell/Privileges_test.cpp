@@ -21,7 +21,7 @@ TEST(Privileges, EveryModeShedsItsCapabilitiesFirstThing) {
         {Action::Channels, ""},
         {Action::ShowHelp, ""},
         {Action::Refuse, ""},
-        {Action::RunWindow, "effective, permitted, inheritable: cap_sys_rawio=ep; bounding: 1"},
+        {Action::RunWindow, "effective, permitted, inheritable: cap_sys_rawio=ep"},
     };
     for (const Case& c : cases) {
         const std::string failure = runInChild([&]() -> std::string {
