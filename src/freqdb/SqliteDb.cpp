@@ -115,8 +115,15 @@ bool SqliteDb::quickCheck() {
     const int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW)
         return failFromDb();
-    const std::string verdict = columnText(check.get(), 0);
-    return verdict == "ok" || fail("the file is damaged (" + verdict + ")");
+    std::string verdict = columnText(check.get(), 0);
+    if (verdict == "ok")
+        return true;
+    // "*** in database main ***\nOn tree page 5 cell 0: Rowid 2 out of order" as one line.
+    constexpr std::string_view kPrefix = "*** in database main ***\n";
+    if (verdict.starts_with(kPrefix))
+        verdict.erase(0, kPrefix.size());
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    return fail("its pages do not check out (" + verdict + ")");
 }
 
 bool SqliteDb::schemaIs(const std::vector<std::string_view>& statements) {

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
                         return path;
                     },
-                    "damaged"},
+                    "is damaged: its pages do not check out"},
         RefusedFile{"AnExtraIndex",
                     [](const TempDir& dir) {
                         const auto path = ourLog(dir);
