@@ -86,12 +86,6 @@ std::vector<std::string_view> schemaOf(std::int64_t version) {
 
 constexpr const char* kColumns = "start_ms, end_ms, code, tag, channel, station, source, mode";
 
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
-}
-
 int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
     return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }

@@ -18,12 +18,6 @@ constexpr int kLongestStatement = 1 << 16;
 // How often, in virtual-machine steps, a running statement looks at the clock.
 constexpr int kStepsBetweenChecks = 100;
 
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
-}
-
 // One object of a schema: type, name and the SQL that made it.
 using SchemaObject = std::tuple<std::string, std::string, std::string>;
 
@@ -154,6 +148,12 @@ bool SqliteDb::schemaIs(const std::vector<std::string_view>& statements) {
     for (const auto& name : names)
         list += (list.empty() ? "" : ", ") + name;
     return fail("its schema is not the one QLM makes (" + list + ")");
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
 }
 
 bool SqliteDb::fail(std::string reason) {

@@ -66,4 +66,7 @@ private:
     bool timedOut_ = false;
 };
 
+// A text column of the row a statement stands on, empty for NULL.
+std::string columnText(sqlite3_stmt* statement, int column);
+
 } // namespace qlm

@@ -23,12 +23,6 @@ constexpr std::string_view kTable = R"("QLM4DX Freq")";
 constexpr std::array<std::string_view, 4> kFields = {"ASCII", "FREQ", "CHANNEL ID", "LOCK_OUT"};
 constexpr std::string_view kFieldList = R"(ASCII, FREQ, "CHANNEL ID", LOCK_OUT)";
 
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
-}
-
 // Reads ASCII, FREQ, CHANNEL ID, LOCK_OUT from the columns starting at first.
 FreqRecord recordAt(sqlite3_stmt* statement, int first) {
     FreqRecord record;
