@@ -120,7 +120,7 @@ void RefuseEndlessView(benchmark::State& state) {
 BENCHMARK(FindFirstByTag)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindFirstByCode)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MoveNext)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Open)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefuseEndlessView)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "activity/ActivityLog.h"
 
 #include "settings/UserFolders.h"
+#include "settings/FileTrust.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace qlm::activity {
 
@@ -14,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 100; // a short wait on another program's lock; the window must not freeze
 constexpr std::int64_t kHourMs = 3'600'000;
+constexpr const char* kLeftAlone = "it is left as it is and no activity is recorded.";
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE hit(
@@ -63,13 +66,26 @@ CREATE TRIGGER hit_removed AFTER DELETE ON hit BEGIN
 END;
 )sql";
 
-constexpr const char* kColumns = "start_ms, end_ms, code, tag, channel, station, source, mode";
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
+// The log's schema, version by version: the first step makes a new log; each later step brings a log of
+// the version before up to its own. A log of version v must hold exactly what steps 1 to v make.
+const std::vector<std::vector<std::string_view>>& schemaSteps() {
+    static const std::vector<std::vector<std::string_view>> steps = {
+        {kSchema, kRemovedTrigger},
+    };
+    return steps;
 }
+
+// What steps 1 to version make.
+std::vector<std::string_view> schemaOf(std::int64_t version) {
+    std::vector<std::string_view> statements;
+    for (std::int64_t v = 0; v < version; ++v) {
+        const auto& step = schemaSteps()[static_cast<std::size_t>(v)];
+        statements.insert(statements.end(), step.begin(), step.end());
+    }
+    return statements;
+}
+
+constexpr const char* kColumns = "start_ms, end_ms, code, tag, channel, station, source, mode";
 
 int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
     return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -100,30 +116,22 @@ bool ActivityLog::fail(std::string reason) {
 }
 
 bool ActivityLog::failFromDb(const std::string& doing) {
-    const int code = db_ ? sqlite3_extended_errcode(db_.get()) : SQLITE_ERROR;
-    std::string words = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code);
-    if ((code & 0xff) == SQLITE_FULL)
-        words = "the disk is full";
-    else if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        words = "another program holds the file locked";
-    else if ((code & 0xff) == SQLITE_READONLY)
-        words = "the file cannot be written";
-    return fail("The activity log " + path_.string() + " " + doing + ": " + words + ".");
+    db_.failFromDb();
+    return fail("The activity log " + path_.string() + " " + doing + ": " + db_.error() + ".");
 }
 
-bool ActivityLog::exec(const char* sql) {
-    return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool ActivityLog::exec(const char* sql) { return db_.exec(sql); }
 
 ActivityLog::Statement ActivityLog::prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    return Statement(statement);
+    db_.startClock();
+    return db_.prepare(sql);
 }
 
 bool ActivityLog::open(const fs::path& path) {
     close();
     path_ = path;
+    if (const std::string why = untrustedFile(path); !why.empty())
+        return fail("The activity log " + path.string() + " is not used: " + why + "; " + kLeftAlone);
     std::error_code ec;
     const bool exists = fs::exists(path, ec);
     if (!exists) {
@@ -132,29 +140,24 @@ bool ActivityLog::open(const fs::path& path) {
             return fail("The folder of the activity log " + path.string() +
                         " cannot be made: " + ec.message() + ".");
     }
-    const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-    db_.reset(raw);
-    if (rc != SQLITE_OK) {
-        failFromDb("cannot be opened");
-        db_.reset();
+    // Its triggers keep the totals; they run only once the schema is known to be exactly QLM's.
+    if (!db_.open(path.string(), {.create = !exists, .triggers = true})) {
+        fail("The activity log " + path.string() + " cannot be opened: " + db_.error() + ".");
         return false;
     }
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
-        db_.reset();
+    if (db_.readOnly()) {
+        db_.close();
         return fail("The activity log " + path.string() + " is read-only, so no activity is recorded.");
     }
     const bool ok = exists ? checkExisting() : createSchema();
     // WAL only once the file is known to be ours: switching writes the file's header.
     if (ok && !exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
         failFromDb("cannot be switched to WAL mode");
-        db_.reset();
+        db_.close();
         return false;
     }
     if (!ok) {
-        db_.reset();
+        db_.close();
         return false;
     }
     insert_ = prepare("INSERT INTO hit(start_ms, end_ms, code, tag, channel, station, source, mode) "
@@ -178,8 +181,7 @@ bool ActivityLog::checkExisting() {
                                  "(SELECT user_version FROM pragma_user_version), "
                                  "(SELECT count(*) FROM sqlite_schema)");
         if (!read || sqlite3_step(read.get()) != SQLITE_ROW)
-            return fail("The activity log " + name +
-                        " is damaged or is not a database; it is left as it is and no activity is recorded.");
+            return fail("The activity log " + name + " is damaged or is not a database; " + kLeftAlone);
         applicationId = sqlite3_column_int64(read.get(), 0);
         version = sqlite3_column_int64(read.get(), 1);
         objects = sqlite3_column_int64(read.get(), 2);
@@ -187,28 +189,28 @@ bool ActivityLog::checkExisting() {
     if (applicationId == 0 && version == 0 && objects == 0)
         return createSchema(); // an empty file: nothing to keep
     if (applicationId != kApplicationId)
-        return fail("The file " + name +
-                    " is not a QLM activity log; it is left as it is and no activity is recorded.");
+        return fail("The file " + name + " is not a QLM activity log; " + kLeftAlone);
     if (version > kSchemaVersion)
         return fail("The activity log " + name + " was written by a newer QLM (log version " +
-                    std::to_string(version) + "); it is left as it is and no activity is recorded.");
-    Statement columns = prepare("SELECT count(*) FROM pragma_table_info('hit') WHERE name IN "
-                                "('start_ms','end_ms','code','tag','channel','station','source','mode')");
-    Statement tables = prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                               "name IN ('hit', 'hit_hour', 'code_total')");
-    if (version < 1 || !columns || !tables || sqlite3_step(columns.get()) != SQLITE_ROW ||
-        sqlite3_column_int(columns.get(), 0) != 8 || sqlite3_step(tables.get()) != SQLITE_ROW ||
-        sqlite3_column_int(tables.get(), 0) != 3)
-        return fail("The activity log " + name +
-                    " is damaged; it is left as it is and no activity is recorded.");
-    return true;
+                    std::to_string(version) + "); " + kLeftAlone);
+    // Anything QLM does not make (a trigger above all, which would run at every write) and any damage
+    // behind an intact header refuse the file before a byte of it changes.
+    db_.startClock();
+    if (version < 1)
+        return fail("The activity log " + name + " is damaged: it has no log version; " + kLeftAlone);
+    if (!db_.schemaIs(schemaOf(version)) || !db_.quickCheck())
+        return fail("The activity log " + name + " is damaged: " + db_.error() + "; " + kLeftAlone);
+    return version == kSchemaVersion || upgrade(version);
 }
 
 bool ActivityLog::createSchema() {
     const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                 "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-    if (!exec("BEGIN") || !exec(kSchema) || !exec(kRemovedTrigger) || !exec(pragmas.c_str()) ||
-        !exec("COMMIT")) {
+    db_.startClock();
+    bool made = exec("BEGIN");
+    for (const std::string_view sql : schemaOf(kSchemaVersion))
+        made = made && db_.exec(std::string(sql));
+    if (!made || !exec(pragmas.c_str()) || !exec("COMMIT")) {
         failFromDb("cannot be made");
         exec("ROLLBACK");
         return false;
@@ -216,14 +218,29 @@ bool ActivityLog::createSchema() {
     return true;
 }
 
+bool ActivityLog::upgrade(std::int64_t from) {
+    db_.startClock();
+    bool done = exec("BEGIN IMMEDIATE");
+    for (std::int64_t v = from; done && v < kSchemaVersion; ++v) {
+        for (const std::string_view sql : schemaSteps()[static_cast<std::size_t>(v)])
+            done = done && db_.exec(std::string(sql));
+    }
+    if (done && exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()) && exec("COMMIT"))
+        return true;
+    failFromDb("cannot be brought up to this QLM's log version");
+    exec("ROLLBACK");
+    return false;
+}
+
 void ActivityLog::close() {
     insert_.reset();
-    db_.reset();
+    db_.close();
 }
 
 bool ActivityLog::write(const Hit& hit) {
     if (!insert_)
         return fail("The activity log is not open.");
+    db_.startClock();
     sqlite3_stmt* s = insert_.get();
     const std::string mode(modeName(hit.mode));
     sqlite3_bind_int64(s, 1, hit.startMs);
@@ -245,8 +262,9 @@ bool ActivityLog::write(const Hit& hit) {
 }
 
 bool ActivityLog::clear() {
-    if (!db_)
+    if (!db_.isOpen())
         return fail("The activity log is not open.");
+    db_.startClock();
     // Without the delete trigger the hits go in one sweep instead of one total update per hit.
     if (!exec("BEGIN IMMEDIATE"))
         return failFromDb("cannot be cleared");
@@ -264,7 +282,7 @@ bool ActivityLog::clear() {
 
 std::vector<ActivityLog::Row> ActivityLog::newest(std::int64_t sinceMs, Key after, int limit) {
     std::vector<Row> rows;
-    if (!db_)
+    if (!db_.isOpen())
         return rows;
     static const std::string sql = std::string("SELECT id, ") + kColumns +
                                    " FROM hit WHERE start_ms >= ?1 AND (start_ms < ?2 OR (start_ms = ?2 AND "
@@ -288,7 +306,7 @@ std::vector<ActivityLog::Row> ActivityLog::newest(std::int64_t sinceMs, Key afte
 }
 
 bool ActivityLog::forEach(std::int64_t sinceMs, const std::function<void(const Hit&)>& each) {
-    if (!db_)
+    if (!db_.isOpen())
         return fail("The activity log is not open.");
     static const std::string sql =
         std::string("SELECT ") + kColumns + " FROM hit WHERE start_ms >= ?1 ORDER BY start_ms DESC, id DESC";
@@ -301,12 +319,13 @@ bool ActivityLog::forEach(std::int64_t sinceMs, const std::function<void(const H
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         readHit(s.get(), 0, hit);
         each(hit);
+        db_.startClock(); // an export of a long log may take long; each hit must come in time
     }
     return rc == SQLITE_DONE || failFromDb("cannot be read");
 }
 
 std::optional<std::int64_t> ActivityLog::firstStartMs() {
-    if (!db_)
+    if (!db_.isOpen())
         return std::nullopt;
     Statement s = prepare("SELECT min(start_ms) FROM hit");
     if (!s || sqlite3_step(s.get()) != SQLITE_ROW || sqlite3_column_type(s.get(), 0) == SQLITE_NULL)
@@ -317,7 +336,7 @@ std::optional<std::int64_t> ActivityLog::firstStartMs() {
 std::vector<ActivityLog::ChannelBusy> ActivityLog::busyPerChannel(std::int64_t sinceMs,
                                                                   std::int64_t untilMs) {
     std::vector<ChannelBusy> result;
-    if (!db_)
+    if (!db_.isOpen())
         return result;
     // The whole log comes from the totals per code; a span from the hits that reach into it, clipped to it.
     Statement s =
@@ -348,7 +367,7 @@ std::vector<ActivityLog::ChannelBusy> ActivityLog::busyPerChannel(std::int64_t s
 std::vector<ActivityLog::Cell> ActivityLog::timeline(std::int64_t sinceMs, std::int64_t untilMs,
                                                      int buckets) {
     std::vector<Cell> result;
-    if (!db_ || buckets <= 0)
+    if (!db_.isOpen() || buckets <= 0)
         return result;
     const bool all = sinceMs == kAll;
     if (all) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "activity/HitRecorder.h"
-#include "freqdb/SqliteHandles.h"
+#include "freqdb/SqliteDb.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace qlm::activity {
 // the hits, so the view's pictures are aggregated in SQL and never load the whole log.
 class ActivityLog final : public HitSink {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 1; // the number of schema steps in ActivityLog.cpp
     static constexpr std::int32_t kApplicationId = 0x514C4D41; // "QLMA"
     // A span that reaches back to the log's first hit.
     static constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::min();
@@ -33,11 +33,12 @@ public:
     ActivityLog& operator=(const ActivityLog&) = delete;
 
     // Opens the log, creating it and its folder when there is none. A file that is not a QLM activity
-    // log, one written by a newer QLM, a damaged or a read-only one is refused and left untouched; error()
-    // then says why in words.
+    // log, one written by a newer QLM, a damaged or a read-only one, and one whose schema holds anything
+    // QLM does not make, is refused and left untouched; error() then says why in words. Every statement
+    // is stopped after the SQLite wrapper's time limit.
     bool open(const std::filesystem::path& path);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return db_.isOpen(); }
     const std::filesystem::path& path() const { return path_; }
 
     bool write(const Hit& hit) override;
@@ -89,12 +90,13 @@ private:
 
     bool checkExisting();
     bool createSchema();
+    bool upgrade(std::int64_t fromVersion);
     bool exec(const char* sql);
     Statement prepare(const char* sql);
     bool fail(std::string reason);
     bool failFromDb(const std::string& doing);
 
-    SqliteConnection db_;
+    SqliteDb db_;
     Statement insert_;
     std::filesystem::path path_;
     std::string error_;

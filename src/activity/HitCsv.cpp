@@ -8,10 +8,16 @@ namespace qlm::activity {
 HitCsv::HitCsv(std::ostream& out) : out_(out) { out_ << kHeader << "\r\n"; }
 
 std::string HitCsv::field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    // A spreadsheet runs a cell that begins like a formula; a leading apostrophe makes it text. A station
+    // ID comes from a table anyone may have written.
+    std::string cell;
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        cell = "'";
+    cell += text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
     std::string quoted = "\"";
-    for (char c : text) {
+    for (char c : cell) {
         if (c == '"')
             quoted += '"';
         quoted += c;

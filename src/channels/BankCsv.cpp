@@ -63,10 +63,11 @@ std::string BankCsv::write(const BankSlots& slots, const TableTags& table,
     return out;
 }
 
-BankCsv::Slots BankCsv::read(std::string_view text, const TableTags& table, const std::string& tableName) {
+BankCsv::Slots BankCsv::read(std::string_view text, const TableTags& table, const std::string& tableName,
+                             std::size_t maxRows) {
     Slots result;
     std::vector<CsvRecord> records;
-    if (!CsvText::parse(text, records, result.error))
+    if (!CsvText::readAtMost(text, maxRows, records, result.error))
         return result;
     std::size_t first = 0;
     while (first < records.size() && isComment(records[first]))

@@ -3,6 +3,8 @@
 #include "memory/BankSection.h"
 
 #include <array>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,9 @@ public:
         int imported = 0;
         std::vector<std::string> skipped;
     };
-    static Slots read(std::string_view text, const TableTags& table, const std::string& tableName);
+    // A text of more than maxRows rows is refused, read no further than that.
+    static Slots read(std::string_view text, const TableTags& table, const std::string& tableName,
+                      std::size_t maxRows = std::numeric_limits<std::size_t>::max() - 1);
 };
 
 } // namespace qlm

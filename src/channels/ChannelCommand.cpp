@@ -10,10 +10,11 @@ namespace qlm {
 
 namespace {
 
-// A message names rows and files that may hold line breaks; a script reads one line.
-std::string oneLine(std::string text) {
+// A message is one line, or a line and its list of reasons one a line; a carriage return from a file name
+// would hide the start of a line on a terminal.
+std::string lines(std::string text) {
     for (char& c : text) {
-        if (c == '\n' || c == '\r')
+        if (c == '\r')
             c = ' ';
     }
     return text;
@@ -50,13 +51,13 @@ int ChannelCommand::run(const ChannelJob& job, SettingsFile& settings, std::ostr
         break;
     }
     if (!result.ok) {
-        err << "qlm: " << oneLine(result.message) << '\n' << std::flush;
+        err << "qlm: " << lines(result.message) << '\n' << std::flush;
         return 1;
     }
     if (!result.csv.empty())
         out << result.csv;
     else
-        out << oneLine(result.message) << '\n';
+        out << lines(result.message) << '\n';
     out.flush();
     if (!out) {
         err << "qlm: the output could not be written\n" << std::flush;

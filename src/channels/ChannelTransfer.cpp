@@ -1,6 +1,7 @@
 #include "channels/ChannelTransfer.h"
 
 #include "channels/BankCsv.h"
+#include "channels/ReasonList.h"
 #include "channels/TableCsv.h"
 #include "channels/TableTags.h"
 #include "freqdb/SqliteFile.h"
@@ -14,6 +15,10 @@
 #include <filesystem>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qlm {
 
 namespace fs = std::filesystem;
@@ -26,46 +31,59 @@ std::string counted(std::size_t n, const std::string& thing) {
 
 std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
 
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+std::string tooLarge(const std::string& path) {
+    return path + " is larger than " + std::to_string(ChannelTransfer::kMaxFileBytes >> 20) +
+           " MiB, too large for a channel list";
+}
 
+// Only a regular file is read, opened without blocking: a pipe or a device would hold the program until
+// someone wrote to it.
 bool readTextFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) {
-        error = path + " does not exist";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error =
+            errno == ENOENT ? path + " does not exist" : path + " cannot be read: " + std::strerror(errno);
         return false;
     }
-    if (status.type() == fs::file_type::directory) {
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = path + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
         error = path + " is a folder, not a CSV file";
         return false;
     }
-    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = path + " cannot be read: " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) {
+        error = path + " is no regular file (a pipe, a device or a socket), so QLM does not read it";
         return false;
     }
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size > ChannelTransfer::kMaxFileBytes) {
-        error = path + " is larger than " + std::to_string(ChannelTransfer::kMaxFileBytes >> 20) +
-                " MiB, too large for a channel list";
+    if (static_cast<std::uintmax_t>(st.st_size) > ChannelTransfer::kMaxFileBytes) {
+        error = tooLarge(path);
         return false;
     }
     text.clear();
+    text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, got);
-        if (text.size() > ChannelTransfer::kMaxFileBytes) {
-            error = path + " is larger than " + std::to_string(ChannelTransfer::kMaxFileBytes >> 20) +
-                    " MiB, too large for a channel list";
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = path + " cannot be read: " + std::strerror(errno);
             return false;
         }
-    }
-    if (std::ferror(file.get())) {
-        error = path + " cannot be read: " + std::strerror(errno);
-        return false;
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > ChannelTransfer::kMaxFileBytes) {
+            error = tooLarge(path);
+            return false;
+        }
     }
     if (text.empty()) {
         error = path + " is empty";
@@ -108,19 +126,17 @@ bool deliver(const std::string& csvFile, std::string&& text, TransferResult& res
 
 TransferResult failed(std::string message) { return {false, std::move(message), {}}; }
 
+// Said of a table import over the limit: why there is one.
+std::string tooMany(const std::string& error) {
+    return error.starts_with("it holds more than") || error.empty()
+               ? ", more records than QLM opens in about a second"
+               : "";
+}
+
 } // namespace
 
 std::string ChannelTransfer::listed(const std::vector<std::string>& problems) const {
-    std::string text;
-    const std::size_t shown = std::min(problems.size(), problemsListed_);
-    for (std::size_t i = 0; i < shown; ++i) {
-        if (i > 0)
-            text += "; ";
-        text += problems[i];
-    }
-    if (shown < problems.size())
-        text += (shown > 0 ? "; and " : "") + std::to_string(problems.size() - shown) + " more";
-    return text;
+    return reasonList(problems, problemsListed_);
 }
 
 TransferResult ChannelTransfer::exportTable(const std::string& database, const std::string& csvFile) const {
@@ -158,22 +174,26 @@ TransferResult ChannelTransfer::importTable(const std::string& csvFile, const st
     std::string text;
     if (!readTextFile(csvFile, text, error))
         return failed(nothing + error + ".");
-    TableCsv::Rows rows = TableCsv::read(text);
+    TableCsv::Rows rows = TableCsv::read(text, kMaxRecords);
     text = std::string();
     if (!rows.error.empty())
-        return failed(nothing + csvFile + ": " + rows.error + ".");
+        return failed(nothing + csvFile + ": " + rows.error + tooMany(rows.error) + ".");
     if (!rows.rejected.empty())
         return failed(nothing + counted(rows.rejected.size(), "row") + " of " + csvFile +
-                      (rows.rejected.size() == 1 ? " is" : " are") + " rejected: " + listed(rows.rejected) +
+                      (rows.rejected.size() == 1 ? " is" : " are") + " rejected:" + listed(rows.rejected) +
                       ".");
     if (rows.rows.empty())
         return failed(nothing + csvFile + " holds no rows below its header.");
 
-    if (beforeWrite)
-        beforeWrite();
     std::size_t held = 0;
     if (!file.load([&held](std::int64_t, FreqRecord&&) { ++held; }))
         return failed(nothing + "its records could not be read: " + file.error() + ".");
+    if (append && held + rows.rows.size() > kMaxRecords)
+        return failed(nothing + "it holds " + counted(held, "record") + ", and " +
+                      std::to_string(rows.rows.size()) + " more would make more than " +
+                      std::to_string(kMaxRecords) + tooMany("") + ".");
+    if (beforeWrite)
+        beforeWrite();
     if (!file.insertAll(rows.rows, !append))
         return failed(nothing + "the file refused the rows: " + file.error() + ".");
     return {true,
@@ -204,7 +224,7 @@ TransferResult ChannelTransfer::exportBank(SettingsFile& settings, int bank, con
     result.message = "Exported " + counted(filled - skipped.size(), "channel") + " of " + section +
                      (csvFile.empty() ? "" : " to " + csvFile);
     if (!skipped.empty())
-        result.message += "; " + counted(skipped.size(), "slot") + " skipped: " + listed(skipped);
+        result.message += "; " + counted(skipped.size(), "slot") + " skipped:" + listed(skipped);
     result.message += ".";
     return result;
 }
@@ -222,10 +242,10 @@ TransferResult ChannelTransfer::importBank(SettingsFile& settings, int bank, con
     std::string text;
     if (!readTextFile(csvFile, text, error))
         return failed(nothing + error + ".");
-    const BankCsv::Slots read = BankCsv::read(text, tags, fileName(database));
+    const BankCsv::Slots read = BankCsv::read(text, tags, fileName(database), kMaxRecords);
     if (!read.error.empty())
         return failed(nothing + csvFile + ": " + read.error + ".");
-    const std::string skips = counted(read.skipped.size(), "row") + " skipped: " + listed(read.skipped);
+    const std::string skips = counted(read.skipped.size(), "row") + " skipped:" + listed(read.skipped);
     if (read.imported == 0) {
         if (read.skipped.empty())
             return failed(nothing + csvFile + " holds no rows below its header.");

@@ -25,11 +25,17 @@ struct TransferResult {
 class ChannelTransfer {
 public:
     static constexpr std::size_t kEveryProblem = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t kProblemsListed = 10;
     // Files larger than this are refused before they are read.
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    // About as many records as the window opens in a second (freqtable_bench's Open): a table import that
+    // would leave more in the table is refused before anything is written, and so is a bank file of more
+    // rows. The parser stops there, so an import never holds more than this many rows.
+    static constexpr std::size_t kMaxRecords = 200'000;
 
-    // problemsListed: how many rejected or skipped rows a message names one by one; the rest are counted.
-    explicit ChannelTransfer(std::size_t problemsListed = kEveryProblem) : problemsListed_(problemsListed) {}
+    // problemsListed: how many rejected or skipped rows a message names, one a line; the rest are counted.
+    explicit ChannelTransfer(std::size_t problemsListed = kProblemsListed)
+        : problemsListed_(problemsListed) {}
 
     // An empty csvFile leaves the text in the result.
     TransferResult exportTable(const std::string& database, const std::string& csvFile) const;

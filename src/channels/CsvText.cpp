@@ -79,6 +79,16 @@ bool needsQuotes(std::string_view field) { return field.find_first_of(",\"\r\n")
 } // namespace
 
 bool CsvText::parse(std::string_view text, std::vector<CsvRecord>& records, std::string& error) {
+    return parse(
+        text,
+        [&records](CsvRecord&& record) {
+            records.push_back(std::move(record));
+            return true;
+        },
+        error);
+}
+
+bool CsvText::parse(std::string_view text, const std::function<bool(CsvRecord&&)>& each, std::string& error) {
     if (text.substr(0, kBom.size()) == kBom)
         text.remove_prefix(kBom.size());
     if (!checkText(text, error))
@@ -145,10 +155,27 @@ bool CsvText::parse(std::string_view text, std::vector<CsvRecord>& records, std:
             }
         }
         const bool blank = record.fields.size() == 1 && record.fields[0].empty();
-        if (!blank)
-            records.push_back(std::move(record));
+        if (!blank && !each(std::move(record)))
+            return true;
     }
     return true;
+}
+
+bool CsvText::readAtMost(std::string_view text, std::size_t maxRows, std::vector<CsvRecord>& records,
+                         std::string& error) {
+    bool tooMany = false;
+    const bool parsed = parse(
+        text,
+        [&](CsvRecord&& record) {
+            tooMany = records.size() > maxRows; // the header and maxRows rows are in
+            if (!tooMany)
+                records.push_back(std::move(record));
+            return !tooMany;
+        },
+        error);
+    if (parsed && tooMany)
+        error = "it holds more than " + std::to_string(maxRows) + " rows";
+    return parsed && !tooMany;
 }
 
 void CsvText::appendRecord(std::string& out, const std::vector<std::string_view>& fields) {

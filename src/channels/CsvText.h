@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,15 @@ public:
     // Splits text into records. On failure returns false with error naming the line and the fault
     // ("line 3: a quoted field is not closed"); records then holds the records read so far.
     static bool parse(std::string_view text, std::vector<CsvRecord>& records, std::string& error);
+    // The same, one record at a time, so that a large file is never held as records all at once; each
+    // returns false to stop there.
+    static bool parse(std::string_view text, const std::function<bool(CsvRecord&&)>& each,
+                      std::string& error);
+
+    // parse, refusing a text of more than maxRows records below the first with error "it holds more than
+    // <maxRows> rows", read no further than that.
+    static bool readAtMost(std::string_view text, std::size_t maxRows, std::vector<CsvRecord>& records,
+                           std::string& error);
 
     // Appends one record with its CRLF line end, quoting the fields that need it.
     static void appendRecord(std::string& out, const std::vector<std::string_view>& fields);

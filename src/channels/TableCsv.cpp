@@ -46,10 +46,10 @@ void TableCsv::appendRecord(std::string& out, const FreqRecord& record) {
     CsvText::appendRecord(out, {record.ascii, record.freq, record.chnl, record.lockOut ? "1" : "0"});
 }
 
-TableCsv::Rows TableCsv::read(std::string_view text) {
+TableCsv::Rows TableCsv::read(std::string_view text, std::size_t maxRows) {
     Rows result;
     std::vector<CsvRecord> records;
-    if (!CsvText::parse(text, records, result.error))
+    if (!CsvText::readAtMost(text, maxRows, records, result.error))
         return result;
     if (records.empty()) {
         result.error = "it holds no header row";

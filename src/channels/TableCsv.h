@@ -2,6 +2,8 @@
 
 #include "freqdb/FreqRecord.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,9 @@ public:
         std::vector<FieldValues> rows;
         std::vector<std::string> rejected;
     };
-    static Rows read(std::string_view text);
+    // A text of more than maxRows rows is refused, read no further than that.
+    static Rows read(std::string_view text,
+                     std::size_t maxRows = std::numeric_limits<std::size_t>::max() - 1);
 };
 
 } // namespace qlm

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "freqdb/FreqRecord.h"
-#include "freqdb/SqliteHandles.h"
+#include "freqdb/SqliteDb.h"
 
 #include <chrono>
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
     // limited in length and every statement in time.
     bool open(const std::string& path);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return db_.isOpen(); }
 
     // Calls each for every record in rowid order.
     bool load(const std::function<void(std::int64_t rowid, FreqRecord&& record)>& each);
@@ -43,36 +43,25 @@ public:
     // all of it reaches the file or none of it does.
     bool insertAll(const std::vector<FieldValues>& rows, bool replace);
 
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return db_.error(); }
     // Whether the last failure was another program's lock on the file, which may soon be gone.
-    bool locked() const { return locked_; }
+    bool locked() const { return db_.locked(); }
     // How long one open, one load or one edit may take before it is stopped with an error.
-    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+    void setTimeLimit(std::chrono::milliseconds limit) { db_.setTimeLimit(limit); }
 
 private:
     using Statement = SqliteStatement;
 
-    void harden();
-    static int onProgress(void* self);
-    void startClock(); // from now, timeLimit_ to go
     bool checkSchema();
-    Statement prepare(const std::string& sql);
-    bool exec(const std::string& sql);
-    bool run(sqlite3_stmt* statement); // steps a statement that returns no rows, then resets it
-    bool fail(std::string reason);
-    bool failFromDb();
+    bool readableBack();
+    bool fail(std::string reason) { return db_.fail(std::move(reason)); }
 
     // The statements go before the connection does.
-    SqliteConnection db_;
+    SqliteDb db_;
     Statement select_;
     Statement selectOne_;
     Statement insert_;
     Statement delete_;
-    std::string error_;
-    bool locked_ = false;
-    std::chrono::milliseconds timeLimit_{5000};
-    std::chrono::steady_clock::time_point deadline_;
-    bool timedOut_ = false;
 };
 
 } // namespace qlm

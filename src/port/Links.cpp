@@ -86,4 +86,43 @@ bool dropAllCapabilities(std::string& error) {
     return true;
 }
 
+bool keepOnlyPortAccess(std::string& error) {
+    cap_t caps = cap_get_proc();
+    if (!caps) {
+        error = "Cannot read the program's capabilities: " + std::system_category().message(errno) + ".";
+        return false;
+    }
+    cap_flag_value_t setpcap = CAP_CLEAR;
+    cap_flag_value_t rawIo = CAP_CLEAR;
+    cap_get_flag(caps, CAP_SETPCAP, CAP_EFFECTIVE, &setpcap);
+    cap_get_flag(caps, CAP_SYS_RAWIO, CAP_PERMITTED, &rawIo);
+    cap_free(caps);
+    for (cap_value_t cap = 0; setpcap == CAP_SET && cap < cap_max_bits(); ++cap) {
+        if (cap_drop_bound(cap) != 0) {
+            error =
+                "Cannot drop the program's bounding capabilities: " + std::system_category().message(errno) +
+                ".";
+            return false;
+        }
+    }
+    cap_t kept = cap_init();
+    const cap_value_t port[] = {CAP_SYS_RAWIO};
+    const bool set = kept &&
+                     (rawIo != CAP_SET || (cap_set_flag(kept, CAP_PERMITTED, 1, port, CAP_SET) == 0 &&
+                                           cap_set_flag(kept, CAP_EFFECTIVE, 1, port, CAP_SET) == 0)) &&
+                     cap_set_proc(kept) == 0;
+    const int reason = errno;
+    cap_free(kept);
+    if (!set) {
+        error = "Cannot drop the program's capabilities: " + std::system_category().message(reason) + ".";
+        return false;
+    }
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0) {
+        error =
+            "Cannot clear the program's ambient capabilities: " + std::system_category().message(errno) + ".";
+        return false;
+    }
+    return true;
+}
+
 } // namespace qlm

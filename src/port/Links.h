@@ -31,4 +31,9 @@ std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& erro
 // refuses.
 bool dropAllCapabilities(std::string& error);
 
+// Drops every capability but CAP_SYS_RAWIO, which stays only in the permitted and effective sets when the
+// process holds it, for the board link to open; dropAllCapabilities takes it then. The bounding set is
+// emptied when the process may do so (it limits only what a program started from here could gain).
+bool keepOnlyPortAccess(std::string& error);
+
 } // namespace qlm

@@ -29,6 +29,7 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
         char bytes[16];
         while (::read(pipeEnds[1], bytes, sizeof bytes) > 0) {
         }
+        requested_ = true;
         emit stopRequested();
     });
     struct sigaction action {};

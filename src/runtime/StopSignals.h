@@ -17,11 +17,15 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
+    // Whether a stop signal has come, whoever was connected at the time.
+    bool requested() const { return requested_; }
+
 signals:
     void stopRequested();
 
 private:
     QSocketNotifier* notifier_ = nullptr;
+    bool requested_ = false;
 };
 
 } // namespace qlm::ui

@@ -1,5 +1,6 @@
 #include "runtime/TickReport.h"
 
+#include "core/FixedText.h"
 #include "port/SimulatedBoard.h"
 
 #include <chrono>
@@ -24,8 +25,9 @@ void TickReport::ticked() {
     if (ticks_++ > 0)
         return;
     const auto epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
-    std::fprintf(stderr, "qlm: first tick %.1f ms after main() began, at %.6f\n",
-                 static_cast<double>(started_.nsecsElapsed()) / 1e6, epoch.count());
+    std::fprintf(stderr, "qlm: first tick %s ms after main() began, at %s\n",
+                 fixedText(static_cast<double>(started_.nsecsElapsed()) / 1e6, 1).c_str(),
+                 fixedText(epoch.count(), 6).c_str());
     window_.start();
     second_.start();
     lastWrites_ = board_ ? board_->dataWrites() : 0;
@@ -36,12 +38,13 @@ void TickReport::report() {
     const double ticks = static_cast<double>(ticks_ - lastTicks_) / seconds;
     lastTicks_ = ticks_;
     if (!board_) {
-        std::fprintf(stderr, "qlm: %.0f ticks/s\n", ticks);
+        std::fprintf(stderr, "qlm: %s ticks/s\n", fixedText(ticks, 0).c_str());
         return;
     }
     const double codes = static_cast<double>(board_->dataWrites() - lastWrites_) / seconds;
     lastWrites_ = board_->dataWrites();
-    std::fprintf(stderr, "qlm: %.0f ticks/s, %.0f codes/s\n", ticks, codes);
+    std::fprintf(stderr, "qlm: %s ticks/s, %s codes/s\n", fixedText(ticks, 0).c_str(),
+                 fixedText(codes, 0).c_str());
 }
 
 } // namespace qlm::ui

@@ -1,6 +1,7 @@
 #include "settings/AtomicFile.h"
 
 #include "core/TextNumber.h"
+#include "settings/FileTrust.h"
 
 #include <atomic>
 #include <cerrno>
@@ -91,6 +92,11 @@ fs::path resolveLink(const fs::path& file) {
 
 bool replaceFile(const fs::path& file, std::string_view text, std::optional<unsigned> mode,
                  FileStamp& written, std::string& error) {
+    // Whoever planted a link or owns the file or its folder must not make QLM write where they choose.
+    if (const std::string why = untrustedFile(file); !why.empty()) {
+        error = "Could not save " + file.string() + ": " + why + ".";
+        return false;
+    }
     const fs::path target = resolveLink(file);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 

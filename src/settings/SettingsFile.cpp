@@ -3,6 +3,7 @@
 
 #include "settings/AtomicFile.h"
 #include "settings/FileStamp.h"
+#include "settings/FileTrust.h"
 #include "settings/IniLayout.h"
 #include "settings/UserFolders.h"
 
@@ -246,6 +247,11 @@ struct SettingsFile::Impl {
     bool save() {
         if (refuseUnreadable())
             return false;
+        // Before the backup, which would copy another user's file into this folder.
+        if (const std::string why = untrustedFile(file); !why.empty()) {
+            error = "Could not save " + file.string() + ": " + why + ".";
+            return false;
+        }
         FileStamp written;
         if (original) {
             // The rewrite drops lines SimpleIni cannot hold; the file as it was is kept beside it.

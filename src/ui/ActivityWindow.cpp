@@ -2,6 +2,7 @@
 
 #include "activity/HitCsv.h"
 #include "activity/Recording.h"
+#include "settings/FileTrust.h"
 #include "ui/BandChart.h"
 #include "ui/HitListModel.h"
 #include "ui/Look.h"
@@ -215,6 +216,10 @@ void ActivityWindow::resizeEvent(QResizeEvent* event) {
 std::string ActivityWindow::exportCsv(const std::string& path) {
     // Into a file beside the target, renamed when whole: a failed export leaves no half file.
     const std::string part = path + ".part";
+    for (const std::string& file : {path, part}) {
+        if (const std::string why = untrustedFile(file); !why.empty())
+            return "Cannot write " + path + ": " + why + ".";
+    }
     bool ok = false;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);

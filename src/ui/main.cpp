@@ -16,6 +16,7 @@
 #include "shell/CommandLine.h"
 #include "shell/Controller.h"
 #include "shell/ControllerParts.h"
+#include "shell/Privileges.h"
 #include "ui/DispatcherPulse.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompter.h"
@@ -70,6 +71,11 @@ int main(int argc, char* argv[]) {
     started.start();
 
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    bool refused = false;
+    if (const std::string said = shedPrivileges(line.action, refused); !said.empty())
+        std::fputs(said.c_str(), stderr);
+    if (refused)
+        return 1;
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
         std::fputs(helpText().c_str(), stdout);
@@ -130,8 +136,13 @@ int main(int argc, char* argv[]) {
     ui::QtPrompter prompter;
     prompter.setDefaultFolder(dataFolder.string());
 
+    // From here on a stop signal ends the program through its own sequence rather than killing it.
+    ui::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, [] { QCoreApplication::exit(0); });
     if (!link.problem.empty())
         QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(link.problem));
+    if (stopSignals.requested())
+        return 0;
 
     SteadyClock clock;
     ControllerParts parts(*link.io, settings, prompter, clock);
@@ -142,13 +153,14 @@ int main(int argc, char* argv[]) {
     prompter.setBeforeShow([&window] { window.sync(); });
 
     // A stop by SIGTERM, SIGINT or SIGHUP: while the program is on its way in (the load sequence with its
-    // boxes and file dialog, the first tick's database open, the database file dialog loop) it ends at
-    // once and writes nothing, as Cancel on the welcome does; once running it closes the main window as
-    // the close box does, so the settings are saved.
-    bool shown = false;
-    ui::StopSignals stopSignals;
+    // boxes and file dialog, the boxes main() shows before the window, the first tick's database open, the
+    // database file dialog loop) it ends at once and writes nothing, as Cancel on the welcome does; once
+    // running it closes the main window as the close box does, so the settings are saved, whatever box is
+    // open. QCoreApplication::exit ends every event loop, a box's too, and one started afterwards returns
+    // at once; main() then returns before QApplication::exec would start a new one.
+    bool loaded = false;
     QObject::connect(&stopSignals, &ui::StopSignals::stopRequested, &window, [&] {
-        const bool saveFirst = shown && !controller.settling() && !controller.ending();
+        const bool saveFirst = loaded && !controller.settling() && !controller.ending();
         if (!saveFirst)
             controller.endWithoutSaving();
         prompter.stop();
@@ -159,8 +171,9 @@ int main(int argc, char* argv[]) {
 
     // The load sequence's boxes and file dialog come before the window.
     controller.load();
-    if (controller.ending())
+    if (controller.ending() || stopSignals.requested())
         return 0;
+    loaded = true;
 
     // The hit log opens once the load sequence is through, so its one message, if any, comes after the
     // welcome and the file dialog.
@@ -183,8 +196,10 @@ int main(int argc, char* argv[]) {
     }
     if (!remote.problem.empty())
         QMessageBox::warning(nullptr, QStringLiteral("QLM"), QString::fromStdString(remote.problem));
+    // A stop during a box above has already saved and closed: QApplication::exec would start a new loop.
+    if (stopSignals.requested())
+        return 0;
     session.refresh();
-    shown = true;
     window.show();
     window.showBoardAfterFirstTick();
     window.startCycle();

@@ -1,4 +1,5 @@
 #include "activity/ActivityLog.h"
+#include "support/Child.h"
 #include "support/ExclusiveLock.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qlm::test {
 namespace {
@@ -142,6 +144,42 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                     },
                     "damaged"},
+        RefusedFile{"DamagedBehindAnIntactSchema",
+                    [](const TempDir& dir) {
+                        const auto path = dir.file("activity.db");
+                        {
+                            ActivityLog log;
+                            log.open(path);
+                            for (int i = 0; i < 2000; ++i)
+                                log.write(hitOf(i * 1000, i * 1000 + 500, static_cast<std::int16_t>(i % 40)));
+                        }
+                        execSql(path, "PRAGMA journal_mode=DELETE");
+                        // The first leaf of the hits, away from the right edge where a new hit goes.
+                        const int page = std::stoi(queryRows(path, "SELECT min(pageno) FROM dbstat WHERE "
+                                                                   "name = 'hit' AND pagetype = 'leaf'")[0]);
+                        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                        f.seekp((page - 1) * 4096);
+                        const std::string junk(4096, '\x5a');
+                        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+                        return path;
+                    },
+                    "is damaged: its pages do not check out"},
+        RefusedFile{"AnExtraIndex",
+                    [](const TempDir& dir) {
+                        const auto path = ourLog(dir);
+                        execSql(path, "CREATE INDEX mine ON hit(tag)");
+                        return path;
+                    },
+                    "index mine"},
+        RefusedFile{"AChangedTrigger",
+                    [](const TempDir& dir) {
+                        const auto path = ourLog(dir);
+                        execSql(path,
+                                "DROP TRIGGER hit_removed; CREATE TRIGGER hit_removed AFTER DELETE ON hit "
+                                "BEGIN DELETE FROM code_total; END;");
+                        return path;
+                    },
+                    "trigger hit_removed"},
         RefusedFile{"OursWithoutItsTables",
                     [](const TempDir& dir) {
                         const auto path = ourLog(dir);
@@ -150,6 +188,49 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "damaged"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A trigger added to a log of the right kind runs at every write: one that never ends would hang the
+// program at its first hit.
+TEST(ActivityLog, AnEndlessTriggerAddedToTheLogIsRefusedAtOpen) {
+    TempDir dir;
+    const auto path = ourLog(dir);
+    execSql(path, "CREATE TRIGGER spin AFTER INSERT ON hit BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+                  "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n); END;");
+    const std::string before = bytesOf(path);
+    const std::string failure = runInChild([&]() -> std::string {
+        ::alarm(20);
+        ActivityLog log;
+        if (log.open(path))
+            return log.write(hitOf(5000, 6000, 9)) ? "the hit was written" : "opened: " + log.error();
+        return log.error().find("trigger spin") != std::string::npos ? "" : "reason: " + log.error();
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+// Someone else's file behind a link, or a log in a folder others may write, is not the user's log.
+TEST(ActivityLog, ALogThatIsNotTheUsersOwnIsLeftAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    TempDir dir;
+    const auto theirs = ourLog(dir);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    fs::create_directory(dir.file("mine"));
+    const auto link = dir.file("mine/activity.db");
+    fs::create_symlink(theirs, link);
+    const std::string before = bytesOf(theirs);
+    ActivityLog log;
+    EXPECT_FALSE(log.open(link));
+    EXPECT_NE(log.error().find(link.string()), std::string::npos) << log.error();
+    EXPECT_NE(log.error().find("owned by nobody"), std::string::npos) << log.error();
+    EXPECT_EQ(bytesOf(theirs), before);
+
+    fs::create_directory(dir.file("open"));
+    fs::permissions(dir.file("open"), fs::perms::all);
+    EXPECT_FALSE(log.open(dir.file("open/activity.db")));
+    EXPECT_NE(log.error().find("can be written by other users"), std::string::npos) << log.error();
+    EXPECT_FALSE(fs::exists(dir.file("open/activity.db")));
+}
 
 TEST(ActivityLog, AReadOnlyLogIsRefused) {
     TempDir dir;

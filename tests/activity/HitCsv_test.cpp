@@ -115,6 +115,23 @@ TEST(HitCsv, AwkwardTextsComeBackWhole) {
     EXPECT_EQ((*records)[ids.size()][0], "2025-12-06T05:46:40.000Z");
 }
 
+// A station ID from an imported table reaches a spreadsheet: what begins like a formula must stay text.
+TEST(HitCsv, CellsThatBeginLikeAFormulaAreWrittenAsText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"=a,b", "\"'=a,b\""},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& [text, written] : cases)
+        EXPECT_EQ(HitCsv::field(text), written) << text;
+}
+
 TEST(HitCsv, TimesAreUtcWithMilliseconds) {
     EXPECT_EQ(HitCsv::utcText(0), "1970-01-01T00:00:00.000Z");
     EXPECT_EQ(HitCsv::utcText(-1), "1969-12-31T23:59:59.999Z");

@@ -43,7 +43,7 @@ TEST_F(ChannelMenuTest, RefusedTableImportLeavesTheCursorAndItsEditAlone) {
     EXPECT_FALSE(menu.importChannels({ChannelRequest::Target::Table, 1, false, file}));
     EXPECT_EQ(lastMessage(),
               "Nothing was imported into table.mdb: 1 row of " + file +
-                  " is rejected: line 3: ASCII \"lots\" is not a whole number from -32768 to 32767.");
+                  " is rejected:\nline 3: ASCII \"lots\" is not a whole number from -32768 to 32767.");
     EXPECT_EQ(c.table.TextFREQ(), "27.405");
     EXPECT_EQ(c.table.textCHNL(), "typing");
     EXPECT_EQ(test::tableRows(table),
@@ -62,7 +62,7 @@ TEST_F(ChannelMenuTest, BankImportReloadsTheLoadedBankOnly) {
     ASSERT_TRUE(menu.importChannels({ChannelRequest::Target::Bank, 1, false, file}));
     EXPECT_EQ(
         lastMessage(),
-        "Imported 2 channels into BANK 1; 1 row skipped: line 4: 27.999 MHz is in no record of QLM4.mdb.");
+        "Imported 2 channels into BANK 1; 1 row skipped:\nline 4: 27.999 MHz is in no record of QLM4.mdb.");
     EXPECT_EQ(c.panel.Combo1.count(), 100);
     EXPECT_EQ(c.panel.Combo1.selected(), 3);
     EXPECT_EQ(c.panel.Combo1.selectedText(), "27.405");
@@ -83,7 +83,7 @@ TEST_F(ChannelMenuTest, ExportsTellWhatWasWritten) {
     const std::string file = dir.file("bank4.csv").string();
     EXPECT_TRUE(menu.exportChannels({ChannelRequest::Target::Bank, 4, false, file}));
     EXPECT_EQ(lastMessage(), "Exported 1 channel of BANK 4 to " + file +
-                                 "; 1 slot skipped: slot 41: \"not a tag\" is no frequency in MHz.");
+                                 "; 1 slot skipped:\nslot 41: \"not a tag\" is no frequency in MHz.");
     const std::string tableFile = dir.file("table.csv").string();
     EXPECT_TRUE(menu.exportChannels({ChannelRequest::Target::Table, 1, false, tableFile}));
     EXPECT_EQ(lastMessage(), "Exported 256 records of QLM4.mdb to " + tableFile + ".");

@@ -2,6 +2,7 @@
 #include "channels/CsvText.h"
 #include "memory/BankSection.h"
 #include "settings/SettingsFile.h"
+#include "support/Child.h"
 #include "support/TempDir.h"
 #include "support/TestDatabase.h"
 
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qlm {
 namespace {
@@ -167,16 +171,16 @@ TEST_F(ChannelTransferTest, ChirpStockFilesAndACbListImportWithTheirSkipsReporte
     const std::vector<ChirpFile> cases = {
         {"CB 40 Channels.csv",
          true,
-         "Imported 40 channels into BANK 2; 2 rows skipped: line 44: 27.999 MHz is in no record of QLM4.mdb; "
-         "line 45: location 120 is outside 0-99.",
+         "Imported 40 channels into BANK 2; 2 rows skipped:\nline 44: 27.999 MHz is in no record of QLM4.mdb"
+         "\nline 45: location 120 is outside 0-99.",
          2,
          {{0, ""}, {1, "26.965"}, {19, "27.185"}, {23, "27.255"}, {24, "27.235"}, {40, "27.405"}, {41, ""}}},
         {"US Calling Frequencies.csv",
          false,
          "Nothing was imported into BANK 2: no row of " + (kData / "US Calling Frequencies.csv").string() +
-             " could be used, so the bank stays as it was; 4 rows skipped: line 2: 52.525 MHz is in no "
+             " could be used, so the bank stays as it was; 4 rows skipped:\nline 2: 52.525 MHz is in no "
              "record of "
-             "QLM4.mdb; line 3: 146.520 MHz",
+             "QLM4.mdb\nline 3: 146.520 MHz",
          4,
          {{0, "27.000"}, {1, ""}}},
         {"PL Calling Frequencies and Simplex.csv",
@@ -186,7 +190,7 @@ TEST_F(ChannelTransferTest, ChirpStockFilesAndACbListImportWithTheirSkipsReporte
          {{0, "27.000"}}},
         {plCb,
          true,
-         "Imported 3 channels into BANK 2; 47 rows skipped: line 5: 145.375 MHz is in no record",
+         "Imported 3 channels into BANK 2; 47 rows skipped:\nline 5: 145.375 MHz is in no record",
          47,
          {{0, "26.965"}, {1, "27.405"}, {2, "27.255"}, {3, ""}}},
     };
@@ -245,16 +249,16 @@ TEST_F(ChannelTransferTest, BadFilesAreRefusedAndChangeNothing) {
          table + "{}: line 2: holds bytes that are not UTF-8 text."},
         {"bad rows", header + "1,27.000,a,0\nx,27.010,b,0\n70000,27.020,c,0\n4,27.030,d,maybe\n5,27.040\n",
          false,
-         table + "4 rows of {} are rejected: line 3: ASCII \"x\" is not a whole number from -32768 to 32767; "
-                 "line 4: ASCII \"70000\" is not a whole number from -32768 to 32767; "
-                 "line 5: LOCK_OUT \"maybe\" is not 0 or 1; line 6: 2 fields where the header has 4."},
+         table + "4 rows of {} are rejected:\nline 3: ASCII \"x\" is not a whole number from -32768 to 32767"
+                 "\nline 4: ASCII \"70000\" is not a whole number from -32768 to 32767"
+                 "\nline 5: LOCK_OUT \"maybe\" is not 0 or 1\nline 6: 2 fields where the header has 4."},
         {"no usable bank row", chirp + "100,a,27.405,AM\n-1,b,27.405,AM\nx,c,27.405,AM\n1,d,27.4x,AM\n2,e\n",
          true,
          bank +
-             "no row of {} could be used, so the bank stays as it was; 5 rows skipped: "
-             "line 2: location 100 is outside 0-99; line 3: location -1 is outside 0-99; "
-             "line 4: location \"x\" is no whole number; line 5: frequency \"27.4x\" is no frequency in MHz; "
-             "line 6: 2 fields where the header has 4."},
+             "no row of {} could be used, so the bank stays as it was; 5 rows skipped:\n"
+             "line 2: location 100 is outside 0-99\nline 3: location -1 is outside 0-99"
+             "\nline 4: location \"x\" is no whole number\nline 5: frequency \"27.4x\" is no frequency in MHz"
+             "\nline 6: 2 fields where the header has 4."},
     };
     fillBank("BANK 2", {{0, "27.000"}, {1, "27.405"}});
     const std::string settingsBefore = bytesOf(settings.path());
@@ -292,8 +296,63 @@ TEST_F(ChannelTransferTest, ALongListOfProblemsIsCountedPastTheLimit) {
     EXPECT_EQ(
         window.importTable(file, database, false).message,
         "Nothing was imported into QLM4.mdb: 3 rows of " + file +
-            " are rejected: line 2: ASCII \"x\" is not a whole number from -32768 to 32767; line 3: ASCII "
-            "\"y\" is not a whole number from -32768 to 32767; and 1 more.");
+            " are rejected:\nline 2: ASCII \"x\" is not a whole number from -32768 to 32767\nline 3: ASCII "
+            "\"y\" is not a whole number from -32768 to 32767\nand 1 more.");
+}
+
+// A pipe with no writer, or a device, would hold the program (and the window) for as long as nobody writes.
+TEST_F(ChannelTransferTest, OnlyARegularFileIsReadAndNothingWaitsForAWriter) {
+    const std::string fifo = dir.file("list.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string before = bytesOf(database);
+    const std::string failure = test::runInChild([&]() -> std::string {
+        ::alarm(10);
+        SettingsFile ini(dir.file("QLM4.INI"));
+        for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+            const std::string says = file + " is no regular file";
+            if (transfer.importTable(file, database, false).message.find(says) == std::string::npos)
+                return "the table import of " + file + " was not refused";
+            if (transfer.importBank(ini, 1, file, database).message.find(says) == std::string::npos)
+                return "the bank import of " + file + " was not refused";
+        }
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(bytesOf(database), before);
+}
+
+// More records than the window opens in about a second: refused before the table is touched, and the
+// parse stops there rather than holding every row of the file.
+TEST_F(ChannelTransferTest, AnImportOverTheRecordLimitIsRefusedBeforeAnythingIsWritten) {
+    std::string text = "ASCII,FREQ\n";
+    for (std::size_t i = 0; i <= ChannelTransfer::kMaxRecords; ++i)
+        text += "1,27.000\n";
+    const std::string file = csv("huge.csv", text);
+    const std::string before = bytesOf(database);
+    const std::string limit = std::to_string(ChannelTransfer::kMaxRecords);
+    EXPECT_EQ(transfer.importTable(file, database, false).message,
+              "Nothing was imported into QLM4.mdb: " + file + ": it holds more than " + limit +
+                  " rows, more records than QLM opens in about a second.");
+    EXPECT_EQ(bytesOf(database), before);
+
+    // 256 held and enough appended to pass the limit.
+    text = "ASCII,FREQ\n";
+    for (std::size_t i = 0; i + 100 < ChannelTransfer::kMaxRecords; ++i)
+        text += "1,27.000\n";
+    EXPECT_EQ(transfer.importTable(csv("more.csv", text), database, true).message,
+              "Nothing was imported into QLM4.mdb: it holds 256 records, and " +
+                  std::to_string(ChannelTransfer::kMaxRecords - 100) + " more would make more than " + limit +
+                  ", more records than QLM opens in about a second.");
+    EXPECT_EQ(bytesOf(database), before);
+
+    std::string bank = "Location,Frequency\n";
+    for (std::size_t i = 0; i <= ChannelTransfer::kMaxRecords; ++i)
+        bank += "1,27.405\n";
+    const std::string ini = bytesOf(settings.path());
+    EXPECT_EQ(transfer.importBank(settings, 1, csv("bank.csv", bank), database).message,
+              "Nothing was imported into BANK 1: " + dir.file("bank.csv").string() + ": it holds more than " +
+                  limit + " rows.");
+    EXPECT_EQ(bytesOf(settings.path()), ini);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The channel-list commands of the real program, with no display: exit status, standard output, one line on
-# standard error, and files left as they were after a refusal.
+# The channel-list commands of the real program, with no display: exit status, standard output, a line on
+# standard error and its reasons one a line, and files left as they were after a refusal.
 # Usage: cli_test.sh QLM TEMPLATE.mdb DATA_DIR
 set -u
 qlm=$1 template=$2 data=$3
@@ -32,18 +32,19 @@ cmp -s <("$qlm" --export-table "$work/copy.mdb") "$work/table.csv" || fail "the 
 
 printf 'ASCII,FREQ\n1,27.000\nx,27.010\n' >"$work/bad.csv"
 cp "$work/copy.mdb" "$work/before.mdb"
-expect 1 '' 1 -- --import-table "$work/bad.csv" "$work/copy.mdb"
-grep -q '^qlm: Nothing was imported into copy.mdb: 1 row of .* is rejected: line 3: ASCII "x"' "$work/err" || fail "bad row: $(cat "$work/err")"
+expect 1 '' 2 -- --import-table "$work/bad.csv" "$work/copy.mdb"
+grep -q '^qlm: Nothing was imported into copy.mdb: 1 row of .* is rejected:$' "$work/err" || fail "bad row: $(cat "$work/err")"
+grep -q '^line 3: ASCII "x"' "$work/err" || fail "bad row: $(cat "$work/err")"
 cmp -s "$work/copy.mdb" "$work/before.mdb" || fail "a refused import changed the table"
 
 expect 1 '' 1 -- --export-bank 1
 grep -q 'names no database file' "$work/err" || fail "no database: $(cat "$work/err")"
 mkdir -p "$work/config/qlm"
 printf '[CONFIG]\nMDB Filename=%s\n' "$work/QLM4.mdb" >"$work/config/qlm/QLM4.INI"
-expect 0 'Imported 40 channels into BANK 2; 2 rows skipped: line 44: 27.999 MHz' 0 -- --import-bank 2 "$data/CB 40 Channels.csv"
+expect 0 '^line 44: 27.999 MHz' 0 -- --import-bank 2 "$data/CB 40 Channels.csv"
 expect 0 '^40,CB CH 40,27.405000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,50W,' 0 -- --export-bank 2
 cp "$work/config/qlm/QLM4.INI" "$work/before.ini"
-expect 1 '' 1 -- --import-bank 2 "$data/US Calling Frequencies.csv"
+expect 1 '' 5 -- --import-bank 2 "$data/US Calling Frequencies.csv"
 cmp -s "$work/config/qlm/QLM4.INI" "$work/before.ini" || fail "a refused import changed the settings file"
 
 expect 2 '' 1 -- --export-bank 12

@@ -53,6 +53,34 @@ TEST(HostileTable, AnEndlessViewInTheTablesPlaceIsRefusedAtOnce) {
     EXPECT_EQ(bytesOf(file), before);
 }
 
+// A damaged b-tree that hands its records out on a scan in the wrong order, so that none is found again
+// by its rowid: every edit would miss its record and the window would show an empty one.
+TEST(HostileTable, ATableWhoseRecordsDoNotReadBackIsRefusedAtOpen) {
+    TempDir dir;
+    const auto file = dir.file("disorder.mdb");
+    execSql(file, kTable);
+    const int root =
+        std::stoi(queryRows(file, R"(SELECT rootpage FROM sqlite_schema WHERE name = 'QLM4DX Freq')")[0]);
+    {
+        // Swaps the two cell pointers of the table's one leaf page.
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        const std::streamoff cells = (root - 1) * 4096 + 8;
+        char pointers[4];
+        f.seekg(cells);
+        f.read(pointers, 4);
+        const char swapped[4] = {pointers[2], pointers[3], pointers[0], pointers[1]};
+        f.seekp(cells);
+        f.write(swapped, 4);
+    }
+    const std::string before = bytesOf(file);
+    ScriptedPrompter prompter;
+    FreqTable table(prompter);
+    std::string why;
+    EXPECT_FALSE(table.open(file.string(), &why));
+    EXPECT_EQ(why, "its records cannot be read back in order: the file is damaged");
+    EXPECT_EQ(bytesOf(file), before);
+}
+
 // QLM's edits do exactly what they say: a trigger of the file does not copy them elsewhere.
 TEST(HostileTable, ATriggerOfTheFileDoesNotRunBehindAnEdit) {
     TempDir dir;

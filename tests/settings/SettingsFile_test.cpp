@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -330,6 +331,68 @@ TEST_F(SettingsFileTest, WriteKeepsPermissionBitsAndWritesThroughASymbolicLink) 
     EXPECT_EQ(contents(target), "[S]\nk=new\n");
     EXPECT_EQ(fs::status(target).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Another user (nobody) plants a link or owns the file or its folder: a write would land where they chose.
+TEST(SettingsFileTrust, AFileThatIsNotTheUsersOwnIsNeverWritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& ini, const fs::path& victim)> plant;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a link to another user's file",
+         [](const fs::path& ini, const fs::path& victim) {
+             ASSERT_EQ(::chown(victim.c_str(), kNobody, kNobody), 0);
+             fs::create_symlink(victim, ini);
+         },
+         "which is owned by nobody, not by you (root)"},
+        {"a link another user owns",
+         [](const fs::path& ini, const fs::path& victim) {
+             fs::create_symlink(victim, ini);
+             ASSERT_EQ(::lchown(ini.c_str(), kNobody, kNobody), 0);
+         },
+         "it is a link owned by nobody, not by you (root)"},
+        {"a file another user owns",
+         [](const fs::path& ini, const fs::path&) {
+             std::ofstream(ini) << "[S]\nk=theirs\n";
+             ASSERT_EQ(::chown(ini.c_str(), kNobody, kNobody), 0);
+         },
+         "it is owned by nobody, not by you (root)"},
+        {"a folder everyone may write",
+         [](const fs::path& ini, const fs::path&) {
+             std::ofstream(ini) << "[S]\nk=mine\n";
+             fs::permissions(ini.parent_path(), fs::perms::all);
+         },
+         "can be written by other users"},
+        {"a folder another user owns",
+         [](const fs::path& ini, const fs::path&) {
+             std::ofstream(ini) << "[S]\nk=mine\n";
+             ASSERT_EQ(::chown(ini.parent_path().c_str(), kNobody, kNobody), 0);
+         },
+         "is owned by nobody"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir.file("etc"));
+        fs::create_directory(dir.file("qlm"));
+        const fs::path victim = dir.write("etc/passwd", "root:x:0:0:root:/root:/bin/bash\n");
+        const fs::path ini = dir.file("qlm/QLM4.INI");
+        c.plant(ini, victim);
+        const std::string victimBefore = contents(victim);
+        const std::string iniBefore = contents(ini);
+        SettingsFile settings(ini);
+        EXPECT_FALSE(settings.WriteSetting("CONFIG", "PORT", "1"));
+        EXPECT_NE(settings.lastError().find(ini.string()), std::string::npos) << settings.lastError();
+        EXPECT_NE(settings.lastError().find(c.says), std::string::npos) << settings.lastError();
+        EXPECT_EQ(contents(victim), victimBefore);
+        EXPECT_EQ(contents(ini), iniBefore);
+        EXPECT_EQ(folderListing(dir.file("qlm")), std::vector<std::string>{"QLM4.INI"});
+    }
 }
 
 TEST_F(SettingsFileTest, LinesARewriteWouldDropAreKeptInABackupBeforeTheFirstRewrite) {

@@ -1,5 +1,9 @@
+#include "core/FixedText.h"
 #include "support/CommaLocale.h"
 #include "support/ControllerFixture.h"
+
+#include <cstdio>
+#include <string>
 
 namespace qlm::test {
 namespace {
@@ -32,6 +36,20 @@ TEST_F(ControllerFixture, UnderACommaDecimalLocaleStartUpATuneByTagAndShutDownRe
     ASSERT_TRUE(c.startup.unload());
     EXPECT_EQ(settings.ReadSetting("CONFIG", "SCAN_SPEED", "", 20), "3");
     EXPECT_EQ(settings.ReadSetting("CONFIG", "LAST_FREQ", "", 20), "45");
+}
+
+// The tick report's figures are read by scripts/measure: "163,5 ms" would be no number to it.
+TEST(CommaLocale, PrintedFiguresKeepThePoint) {
+    CommaLocale german;
+    if (!german.active())
+        GTEST_SKIP() << "no comma-decimal locale installed (scripts/install-deps generates de_DE.UTF-8)";
+    char printf[32];
+    std::snprintf(printf, sizeof printf, "%.1f", 163.5);
+    ASSERT_EQ(std::string(printf), "163,5") << "the locale makes the C library write a comma";
+    const std::pair<double, int> figures[] = {{163.5, 1}, {1797191215.173788, 6}, {998.4, 0}};
+    const char* written[] = {"163.5", "1797191215.173788", "998"};
+    for (std::size_t i = 0; i < std::size(figures); ++i)
+        EXPECT_EQ(fixedText(figures[i].first, figures[i].second), written[i]);
 }
 
 } // namespace

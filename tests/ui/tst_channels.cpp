@@ -53,7 +53,7 @@ void ChannelsTest::channelListsGoThroughTheirDialog() {
     rig.find<QAction>("ImportChannelsMEN")->trigger();
     QCOMPARE(
         QString::fromStdString(rig.prompter.texts().back()),
-        QStringLiteral("Imported 1 channel into BANK 2; 1 row skipped: line 3: 27.999 MHz is in no record of "
+        QStringLiteral("Imported 1 channel into BANK 2; 1 row skipped:\nline 3: 27.999 MHz is in no record of "
                        "QLM4.mdb."));
     QCOMPARE(rig.find<QComboBox>("Combo1")->itemText(0), QStringLiteral("27.405"));
 

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QProcess>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <csignal>
@@ -68,6 +69,62 @@ private slots:
         for (const auto& entry : std::filesystem::directory_iterator(config))
             names.push_back(entry.path().filename().string());
         QCOMPARE(names, std::vector<std::string>{"QLM4.INI"});
+    }
+
+    // The boxes main() shows itself, before the window and its first tick, end the same way as the load
+    // sequence's: at once, the settings as they were. A box that stayed up would have kept the program
+    // running with no window until a second signal.
+    void aStopSignalInAnyBoxEndsTheProgram_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("the board link's box") << "link";
+        QTest::newRow("the activity log's box") << "activity";
+        QTest::newRow("Remote control stays off") << "remote";
+    }
+
+    void aStopSignalInAnyBoxEndsTheProgram() {
+        QFETCH(QString, box);
+        qlm::test::TempDir dir;
+        const auto config = dir.path() / "config" / "qlm";
+        const auto data = dir.path() / "data" / "qlm";
+        std::filesystem::create_directories(config);
+        std::filesystem::create_directories(data);
+        const auto database = dir.path() / "QLM4.mdb";
+        std::filesystem::copy_file(qgetenv("QLM_TEMPLATE_DB").toStdString(), database);
+        std::string before = "[CONFIG]\nLPT_PORT=True\nLAST_FREQ=30\nMDB Filename=" + database.string() +
+                             "\n\n[BANK 1]\n0=27.405\n";
+        QStringList arguments;
+        QTcpServer taken; // the port remote control is told to listen on
+        if (box == "link")
+            before += "\n[LINK]\nTYPE=devport\nDEVICE=" + (dir.path() / "no-port").string() + "\n";
+        if (box == "activity")
+            std::ofstream(data / "activity.db") << std::string(5000, 'x');
+        if (box == "remote") {
+            QVERIFY(taken.listen(QHostAddress::LocalHost));
+            arguments << "--remote" << QString::number(taken.serverPort());
+        }
+        const auto ini = config / "QLM4.INI";
+        std::ofstream(ini) << before;
+
+        QProcess qlm;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir.path() / "config").string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString((dir.path() / "data").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        qlm.setProcessEnvironment(env);
+        qlm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        qlm.start(QStringLiteral(QLM_PROGRAM), arguments);
+        QVERIFY(qlm.waitForStarted(10000));
+        QTest::qWait(4000); // to the box, on a loaded machine
+        ::kill(static_cast<pid_t>(qlm.processId()), SIGTERM);
+        const bool ended = qlm.waitForFinished(10000);
+        if (!ended) {
+            qlm.kill();
+            qlm.waitForFinished(5000);
+        }
+        QVERIFY2(ended, "the program kept running after the signal");
+        QCOMPARE(qlm.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(qlm.exitCode(), 0);
+        QCOMPARE(contents(ini), before);
     }
 };
 
