@@ -61,7 +61,14 @@ CREATE TRIGGER hit_removed AFTER DELETE ON hit BEGIN
 END;
 )sql";
 
-constexpr const char* kColumns = "start_ms, end_ms, code, tag, channel, station, source, mode";
+// Version 2: a hit names its audio clip (a path, NULL when it has none). A version 1 log takes this step
+// when it opens; its hits stay as they are, without clips.
+constexpr const char* kClipStep = R"sql(
+ALTER TABLE hit ADD COLUMN clip TEXT;
+CREATE INDEX hit_clip ON hit(clip) WHERE clip IS NOT NULL;
+)sql";
+
+constexpr const char* kColumns = "start_ms, end_ms, code, tag, channel, station, source, mode, clip";
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -83,6 +90,7 @@ void readHit(sqlite3_stmt* s, int first, Hit& hit) {
     hit.id = columnText(s, first + 5);
     hit.source = columnText(s, first + 6);
     hit.mode = modeFromName(columnText(s, first + 7));
+    hit.clip = columnText(s, first + 8);
 }
 
 } // namespace
@@ -205,14 +213,31 @@ bool ActivityLog::checkExisting() {
         sqlite3_column_int(tables.get(), 0) != 3)
         return fail("The activity log " + name +
                     " is damaged; it is left as it is and no activity is recorded.");
+    return version == 1 ? stepToClips() : hasClipColumn();
+}
+
+bool ActivityLog::hasClipColumn() {
+    Statement clip = prepare("SELECT count(*) FROM pragma_table_info('hit') WHERE name = 'clip'");
+    if (!clip || sqlite3_step(clip.get()) != SQLITE_ROW || sqlite3_column_int(clip.get(), 0) != 1)
+        return fail("The activity log " + path_.string() +
+                    " is damaged; it is left as it is and no activity is recorded.");
+    return true;
+}
+
+bool ActivityLog::stepToClips() {
+    if (!exec("BEGIN IMMEDIATE") || !exec(kClipStep) || !exec("PRAGMA user_version = 2") || !exec("COMMIT")) {
+        failFromDb("cannot be brought to this QLM's version");
+        exec("ROLLBACK");
+        return false;
+    }
     return true;
 }
 
 bool ActivityLog::createSchema() {
     const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                 "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-    if (!exec("BEGIN") || !exec(kSchema) || !exec(kRemovedTrigger) || !exec(pragmas.c_str()) ||
-        !exec("COMMIT")) {
+    if (!exec("BEGIN") || !exec(kSchema) || !exec(kRemovedTrigger) || !exec(kClipStep) ||
+        !exec(pragmas.c_str()) || !exec("COMMIT")) {
         failFromDb("cannot be made");
         exec("ROLLBACK");
         return false;
@@ -244,6 +269,34 @@ bool ActivityLog::write(const Hit& hit) {
     if (rc != SQLITE_DONE)
         return failFromDb("cannot be written");
     lastRowid_ = sqlite3_last_insert_rowid(db_.get());
+    ++revision_;
+    return true;
+}
+
+bool ActivityLog::setClip(std::int64_t rowid, const std::string& clip) {
+    if (!db_)
+        return fail("The activity log is not open.");
+    Statement s = prepare("UPDATE hit SET clip = ?2 WHERE id = ?1");
+    if (!s)
+        return failFromDb("cannot be written");
+    sqlite3_bind_int64(s.get(), 1, rowid);
+    if (!clip.empty())
+        bindText(s.get(), 2, clip);
+    if (sqlite3_step(s.get()) != SQLITE_DONE)
+        return failFromDb("cannot be written");
+    ++revision_;
+    return true;
+}
+
+bool ActivityLog::dropClip(const std::string& clip) {
+    if (!db_)
+        return fail("The activity log is not open.");
+    Statement s = prepare("UPDATE hit SET clip = NULL WHERE clip = ?1");
+    if (!s)
+        return failFromDb("cannot be written");
+    bindText(s.get(), 1, clip);
+    if (sqlite3_step(s.get()) != SQLITE_DONE)
+        return failFromDb("cannot be written");
     ++revision_;
     return true;
 }
