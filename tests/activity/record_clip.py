@@ -90,7 +90,7 @@ class SoundServer:
                 self.process.wait()
 
 
-def find_accessible(pid, name, seconds):
+def find_button(pid, name, seconds):
     import pyatspi
 
     end = time.monotonic() + seconds
@@ -103,7 +103,7 @@ def find_accessible(pid, name, seconds):
                 stack = [app]
                 while stack:
                     node = stack.pop()
-                    if node.name == name:
+                    if node.name == name and node.getRoleName() in ("push button", "toggle button", "check box"):
                         return node
                     stack.extend(child for child in node if child is not None)
             except Exception:  # a node that went away while being read
@@ -115,7 +115,11 @@ def find_accessible(pid, name, seconds):
 def press(node):
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press") if "Press" in names else 0)
+    for wanted in ("Toggle", "Press"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    action.doAction(0)
 
 
 def samples_of(clip):
@@ -172,7 +176,7 @@ def run(program, work):
                                     close_box.find_main_window(session), 60, 0.1)
         if program_process.poll() is not None or not window:
             return "the program did not come up"
-        button = find_accessible(program_process.pid, "Signal here", 60)
+        button = find_button(program_process.pid, "Signal here", 60)
         if not button:
             return "the board window's Signal here was not found"
         time.sleep(PRE_ROLL_MS / 1000 + 0.5)  # the pre-roll fills
