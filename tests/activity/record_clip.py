@@ -122,6 +122,17 @@ def press(node):
     action.doAction(0)
 
 
+def clip_named(database):
+    try:
+        db = sqlite3.connect(database, timeout=1)
+        try:
+            return db.execute("SELECT count(*) FROM hit WHERE clip IS NOT NULL").fetchone()[0] > 0
+        finally:
+            db.close()
+    except sqlite3.Error:
+        return False
+
+
 def samples_of(clip):
     raw = subprocess.run(["sox", clip, "-t", "raw", "-e", "signed-integer", "-b", "16", "-c", "1", "-r", str(RATE),
                           "-"], stdout=subprocess.PIPE, check=True).stdout
@@ -179,17 +190,21 @@ def run(program, work):
         button = find_button(program_process.pid, "Signal here", 60)
         if not button:
             return "the board window's Signal here was not found"
-        time.sleep(PRE_ROLL_MS / 1000 + 0.5)  # the pre-roll fills
+        # The recorder starts with the log, before the window; its pre-roll is full within a few seconds
+        # even on a busy machine.
+        time.sleep(PRE_ROLL_MS / 1000 + 3)
         press(button)
         time.sleep(SIGNAL_S)
         press(button)
-        time.sleep((HANG_MS + 300) / 1000 + 1.5)  # the hold-off, the hang, and time to finish the clip
+        # The hold-off and the hang pass; the clip is finished when the hit's row names it.
+        database = os.path.join(data_home, "qlm", "activity.db")
+        close_box.wait_for(lambda: clip_named(database), 30, 0.2)
         session.x.send_delete_window(window)
         try:
             program_process.wait(30)
         except subprocess.TimeoutExpired:
             return "the program stayed open"
-        db = sqlite3.connect(os.path.join(data_home, "qlm", "activity.db"))
+        db = sqlite3.connect(database)
         hits = db.execute("SELECT start_ms, end_ms, clip FROM hit").fetchall()
         db.close()
         if len(hits) != 1:
