@@ -36,11 +36,11 @@ struct Armed {
     TempDir dir;
     audio::ClipStore store{dir.file("clips")};
     audio::ClipRecorder recorder{store, std::make_unique<audio::PulseSource>()};
-    explicit Armed(benchmark::State& state) {
-        recorder.start({"tone", 1000, 1000, 1LL << 30});
+    Armed(benchmark::State& state, const char* input) {
+        recorder.start({input, 1000, 1000, 1LL << 30});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (!recorder.running())
-            state.SkipWithError("the recorder did not start on the input \"tone\"");
+            state.SkipWithError("the recorder did not start");
     }
 };
 
@@ -52,7 +52,7 @@ void BM_RecorderCpu(benchmark::State& state) {
         return;
     }
     const bool clip = state.range(0) == 1;
-    Armed armed(state);
+    Armed armed(state, "tone");
     const std::int64_t start = wallMs();
     if (clip)
         armed.recorder.hitBegan(start, "27.255");
@@ -80,13 +80,15 @@ BENCHMARK(BM_RecorderCpu)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// From the main cycle's start mark to the clip's first samples (its pre-roll) handed to the encoder.
+// From the main cycle's start mark to the clip's first samples (its pre-roll) handed to the encoder, with
+// the input an output's monitor, as the clip test records it. (The server's sine source hands over its
+// samples in large blocks of its own, whatever the stream asks for.)
 void BM_StartLatency(benchmark::State& state) {
     if (!server().running()) {
         state.SkipWithError(server().problem().c_str());
         return;
     }
-    Armed armed(state);
+    Armed armed(state, "qlmtest.monitor");
     std::int64_t hit = wallMs();
     for (auto _ : state) {
         hit += 1000; // a new name for each clip
