@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

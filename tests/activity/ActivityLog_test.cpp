@@ -184,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                     },
                     "damaged"},
+        RefusedFile{"OursWithoutItsClips",
+                    [](const TempDir& dir) {
+                        const auto path = ourLog(dir);
+                        execSql(path, "DROP INDEX hit_clip; ALTER TABLE hit DROP COLUMN clip");
+                        return path;
+                    },
+                    "damaged"},
         RefusedFile{"OursWithoutItsTables",
                     [](const TempDir& dir) {
                         const auto path = ourLog(dir);
