@@ -5,6 +5,7 @@
 #include "activity/Recording.h"
 #include "port/ExampleSynthesizer.h"
 #include "support/ControllerRig.h"
+#include "support/SoundServer.h"
 
 #include "AllocationCount.h"
 
@@ -27,24 +28,47 @@ std::int64_t nowMs() {
 }
 
 // The idle tick on a quiet channel, then on a channel with a signal that stays on (the recorder follows
-// it on every tick), each with recording off (0) and on (1).
+// it on every tick), each with recording off (0) and on (1), and on with a clip per hit (2: the recorder
+// armed on a sound server of the benchmark's own, a clip being written while the signal stays on).
 void BM_IdleTickRecording(benchmark::State& state) {
-    const bool recordingOn = state.range(0) == 1;
+    const bool recordingOn = state.range(0) >= 1;
+    const bool clips = state.range(0) == 2;
     const bool signal = state.range(1) == 1;
+    std::unique_ptr<SoundServer> server;
     Rig rig;
     rig.openTemplate();
     rig.c.tuner.SendCode();
+    if (clips) {
+        server = std::make_unique<SoundServer>();
+        if (!server->running()) {
+            state.SkipWithError(server->problem().c_str());
+            return;
+        }
+        rig.settings.WriteSetting("RECORDING", "ENABLED", "1");
+        rig.settings.WriteSetting("RECORDING", "INPUT", "tone");
+    }
     activity::Recording recording(rig.controller, rig.prompter, rig.settings);
     if (recordingOn && !recording.start(rig.dir.file("activity.db")))
         state.SkipWithError(recording.log().error().c_str());
+    if (clips && !recording.clips().on())
+        state.SkipWithError("the clip recorder did not start");
     rig.board.setCarrier(static_cast<std::uint8_t>(rig.c.port.lastCode()), signal);
     rig.c.cycle.tick();
     rig.c.cycle.tick();
     bench::runCountingAllocations(state, "allocs_per_tick", [&rig] { rig.c.cycle.tick(); });
-    state.SetLabel(std::string(recordingOn ? "recording on" : "recording off") +
+    state.SetLabel(std::string(clips         ? "recording with clips"
+                               : recordingOn ? "recording on"
+                                             : "recording off") +
                    (signal ? ", signal on" : ", quiet"));
+    recording.shutDown();
 }
-BENCHMARK(BM_IdleTickRecording)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+BENCHMARK(BM_IdleTickRecording)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1});
 
 activity::Hit sampleHit(std::int64_t startMs, std::int16_t code) {
     activity::Hit hit;

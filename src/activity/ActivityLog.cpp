@@ -66,11 +66,19 @@ CREATE TRIGGER hit_removed AFTER DELETE ON hit BEGIN
 END;
 )sql";
 
+// Version 2: a hit names its audio clip (a path, NULL when it has none). A version 1 log takes this step
+// when it opens; its hits stay as they are, without clips.
+constexpr const char* kClipStep = R"sql(
+ALTER TABLE hit ADD COLUMN clip TEXT;
+CREATE INDEX hit_clip ON hit(clip) WHERE clip IS NOT NULL;
+)sql";
+
 // The log's schema, version by version: the first step makes a new log; each later step brings a log of
 // the version before up to its own. A log of version v must hold exactly what steps 1 to v make.
 const std::vector<std::vector<std::string_view>>& schemaSteps() {
     static const std::vector<std::vector<std::string_view>> steps = {
         {kSchema, kRemovedTrigger},
+        {kClipStep},
     };
     return steps;
 }
@@ -85,7 +93,7 @@ std::vector<std::string_view> schemaOf(std::int64_t version) {
     return statements;
 }
 
-constexpr const char* kColumns = "start_ms, end_ms, code, tag, channel, station, source, mode";
+constexpr const char* kColumns = "start_ms, end_ms, code, tag, channel, station, source, mode, clip";
 
 int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
     return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -101,6 +109,7 @@ void readHit(sqlite3_stmt* s, int first, Hit& hit) {
     hit.id = columnText(s, first + 5);
     hit.source = columnText(s, first + 6);
     hit.mode = modeFromName(columnText(s, first + 7));
+    hit.clip = columnText(s, first + 8);
 }
 
 } // namespace
@@ -257,6 +266,36 @@ bool ActivityLog::write(const Hit& hit) {
     if (rc != SQLITE_DONE)
         return failFromDb("cannot be written");
     lastRowid_ = sqlite3_last_insert_rowid(db_.get());
+    ++revision_;
+    return true;
+}
+
+bool ActivityLog::setClip(std::int64_t rowid, const std::string& clip) {
+    if (!db_.isOpen())
+        return fail("The activity log is not open.");
+    db_.startClock();
+    Statement s = prepare("UPDATE hit SET clip = ?2 WHERE id = ?1");
+    if (!s)
+        return failFromDb("cannot be written");
+    sqlite3_bind_int64(s.get(), 1, rowid);
+    if (!clip.empty())
+        bindText(s.get(), 2, clip);
+    if (sqlite3_step(s.get()) != SQLITE_DONE)
+        return failFromDb("cannot be written");
+    ++revision_;
+    return true;
+}
+
+bool ActivityLog::dropClip(const std::string& clip) {
+    if (!db_.isOpen())
+        return fail("The activity log is not open.");
+    db_.startClock();
+    Statement s = prepare("UPDATE hit SET clip = NULL WHERE clip = ?1");
+    if (!s)
+        return failFromDb("cannot be written");
+    bindText(s.get(), 1, clip);
+    if (sqlite3_step(s.get()) != SQLITE_DONE)
+        return failFromDb("cannot be written");
     ++revision_;
     return true;
 }

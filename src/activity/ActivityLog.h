@@ -19,7 +19,7 @@ namespace qlm::activity {
 // the hits, so the view's pictures are aggregated in SQL and never load the whole log.
 class ActivityLog final : public HitSink {
 public:
-    static constexpr int kSchemaVersion = 1; // the number of schema steps in ActivityLog.cpp
+    static constexpr int kSchemaVersion = 2; // the number of schema steps in ActivityLog.cpp
     static constexpr std::int32_t kApplicationId = 0x514C4D41; // "QLMA"
     // A span that reaches back to the log's first hit.
     static constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::min();
@@ -44,7 +44,11 @@ public:
     bool write(const Hit& hit) override;
     std::string error() const override { return error_; }
     // The rowid of the hit written last.
-    std::int64_t lastRowid() const { return lastRowid_; }
+    std::int64_t lastRowid() const override { return lastRowid_; }
+    // Names the hit's audio clip; an empty path takes it away.
+    bool setClip(std::int64_t rowid, const std::string& clip);
+    // The clip is gone: the hit that named it keeps its row, without a clip.
+    bool dropClip(const std::string& clip);
     // Deletes every hit.
     bool clear();
     // Rises with every write and clear, so a view knows when to look again.

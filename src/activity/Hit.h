@@ -24,6 +24,7 @@ struct Hit {
     std::string id;        // the record's ID text
     std::string source;    // what tuned it: the table file, "BANK 1 slot 5", "MEMO 3", "PRIORITY"
     ScanMode mode = ScanMode::None;
+    std::string clip; // the audio clip's path, empty when it has none
 
     std::int64_t durationMs() const { return endMs > startMs ? endMs - startMs : 0; }
 };

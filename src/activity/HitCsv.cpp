@@ -50,7 +50,7 @@ void HitCsv::row(const Hit& hit) {
                   static_cast<long long>(ms % 1000));
     out_ << utcText(hit.startMs) << ',' << utcText(hit.endMs) << ',' << duration << ',' << hit.code << ','
          << field(hit.tag) << ',' << field(hit.channel) << ',' << field(hit.id) << ',' << field(hit.source)
-         << ',' << modeName(hit.mode) << "\r\n";
+         << ',' << modeName(hit.mode) << ',' << field(hit.clip) << "\r\n";
 }
 
 } // namespace qlm::activity

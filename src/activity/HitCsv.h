@@ -16,7 +16,7 @@ namespace qlm::activity {
 class HitCsv {
 public:
     static constexpr std::string_view kHeader =
-        "start_utc,end_utc,duration_s,code,frequency,channel,id,source,mode";
+        "start_utc,end_utc,duration_s,code,frequency,channel,id,source,mode,clip";
 
     explicit HitCsv(std::ostream& out);
     void row(const Hit& hit);

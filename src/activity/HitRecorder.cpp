@@ -60,12 +60,17 @@ void HitRecorder::begin(std::int64_t now) {
     hit_.code = tuned_.code();
     tuned_.describe(hit_);
     phase_ = Phase::On;
+    if (marks_)
+        marks_->hitBegan(hit_);
 }
 
 void HitRecorder::finish(std::int64_t endMs) {
     phase_ = Phase::Idle;
     hit_.endMs = endMs < hit_.startMs ? hit_.startMs : endMs;
-    if (!sink_.write(hit_)) {
+    const bool written = sink_.write(hit_);
+    if (marks_)
+        marks_->hitEnded(hit_, written ? sink_.lastRowid() : 0);
+    if (!written) {
         recording_ = false;
         prompter_.message("The activity log could not be written, so recording is off until QLM starts "
                           "again. Tuning and scanning go on.\n\n" +
@@ -83,6 +88,8 @@ void HitRecorder::shutDown() {
 }
 
 void HitRecorder::switchOff() {
+    if (marks_ && phase_ != Phase::Idle)
+        marks_->hitEnded(hit_, 0);
     recording_ = false;
     phase_ = Phase::Idle;
 }

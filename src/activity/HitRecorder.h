@@ -40,6 +40,17 @@ public:
     virtual ~HitSink() = default;
     virtual bool write(const Hit& hit) = 0;
     virtual std::string error() const = 0;
+    // The row the last hit went to, where the sink has rows; 0 otherwise.
+    virtual std::int64_t lastRowid() const { return 0; }
+};
+
+// Told when a hit begins and ends, on the main cycle's tick: must not allocate, lock or wait.
+class HitMarks {
+public:
+    virtual ~HitMarks() = default;
+    virtual void hitBegan(const Hit& hit) noexcept = 0;
+    // rowid: where the hit was written, 0 when it was not.
+    virtual void hitEnded(const Hit& hit, std::int64_t rowid) noexcept = 0;
 };
 
 // Turns the status of each tick's poll into hits. A hit begins on the first poll that reports a signal
@@ -70,6 +81,9 @@ public:
     const Hit* current() const { return phase_ == Phase::Idle ? nullptr : &hit_; }
     std::int64_t holdOffMs() const { return holdOffMs_; }
 
+    // Whom to tell of each hit's start and end, or nullptr.
+    void setMarks(HitMarks* marks) { marks_ = marks; }
+
     // Called after each hit is written.
     std::function<void(const Hit&)> onWritten;
 
@@ -85,6 +99,7 @@ private:
     WallClock& clock_;
     HitSink& sink_;
     Prompter& prompter_;
+    HitMarks* marks_ = nullptr;
     std::int64_t holdOffMs_;
     Phase phase_ = Phase::Idle;
     bool recording_ = true;

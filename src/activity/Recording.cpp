@@ -1,5 +1,6 @@
 #include "activity/Recording.h"
 
+#include "activity/AudioSettings.h"
 #include "core/Prompter.h"
 #include "core/TextNumber.h"
 #include "settings/SettingsFile.h"
@@ -51,10 +52,13 @@ void ControllerTuned::describe(Hit& hit) const {
                                  : ScanMode::None;
 }
 
-Recording::Recording(Controller& controller, Prompter& prompter, SettingsFile& settings, WallClock* clock)
-    : controller_(controller), prompter_(prompter), tuned_(controller),
+Recording::Recording(Controller& controller, Prompter& prompter, SettingsFile& settings, WallClock* clock,
+                     std::unique_ptr<audio::AudioSource> audio)
+    : controller_(controller), prompter_(prompter), settings_(settings), tuned_(controller),
+      clips_(log_, prompter, settings, std::move(audio)),
       recorder_(tuned_, clock ? *clock : systemClock_, log_, prompter, holdOffSetting(settings)) {
     recorder_.switchOff(); // until the log is open
+    recorder_.setMarks(&clips_);
 }
 
 Recording::~Recording() {
@@ -71,11 +75,22 @@ bool Recording::start(const std::filesystem::path& path) {
     recorder_.switchOn();
     controller_.watchStatus(this);
     hooked_ = true;
+    clips_.setFolder(path.parent_path() / "clips");
+    if (AudioSettings::read(settings_).enabled)
+        clips_.switchOn();
     return true;
+}
+
+void Recording::recordAudio(bool on, const std::string& input) {
+    AudioSettings::saveChoice(settings_, on, input);
+    clips_.switchOff();
+    if (on && log_.isOpen())
+        clips_.switchOn();
 }
 
 void Recording::shutDown() {
     recorder_.shutDown();
+    clips_.shutDown();
     if (hooked_)
         controller_.watchStatus(nullptr);
     hooked_ = false;

@@ -1,12 +1,17 @@
 #include "ui/ActivityWindow.h"
 
+#include "activity/AudioSettings.h"
 #include "activity/HitCsv.h"
 #include "activity/Recording.h"
+#include "audio/AudioInputs.h"
+#include "audio/ClipPlayer.h"
 #include "settings/FileTrust.h"
 #include "ui/BandChart.h"
 #include "ui/HitListModel.h"
 #include "ui/Look.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -17,11 +22,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +38,7 @@ namespace qlm::ui {
 
 namespace {
 constexpr int kRefreshMs = 1000;
+constexpr int kPlaybackMs = 100;        // the position while a clip plays
 constexpr std::int64_t kSlideMs = 5000; // a sliding span's picture is redrawn at least this often
 
 std::int64_t nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -75,8 +83,8 @@ ActivityWindow::ActivityWindow(activity::Recording& recording, QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[] = {20, 8, 4, 18, 11, 16};
-    for (int c = 0; c < 6; ++c)
+    const int widths[] = {20, 8, 4, 18, 11, 16, 10};
+    for (int c = 0; c < 7; ++c)
         table_->setColumnWidth(c, widths[c] * digit);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -92,11 +100,57 @@ ActivityWindow::ActivityWindow(activity::Recording& recording, QWidget* parent)
     connect(export_, &QPushButton::clicked, this, &ActivityWindow::chooseExportFile);
     connect(clear_, &QPushButton::clicked, this, &ActivityWindow::clearLog);
 
+    record_ = new QCheckBox(QStringLiteral("&Record audio"), this);
+    record_->setObjectName(QStringLiteral("recordAudio"));
+    record_->setToolTip(QStringLiteral("Records a clip of the chosen input for every hit"));
+    connect(record_, &QCheckBox::clicked, this, &ActivityWindow::recordChanged);
+    input_ = new QComboBox(this);
+    input_->setObjectName(QStringLiteral("audioInput"));
+    input_->setAccessibleName(QStringLiteral("Input"));
+    input_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(input_, &QComboBox::activated, this, [this] { recordChanged(record_->isChecked()); });
+    auto* inputLabel = new QLabel(QStringLiteral("&Input:"), this);
+    inputLabel->setBuddy(input_);
+    play_ = new QPushButton(QStringLiteral("&Play"), this);
+    play_->setObjectName(QStringLiteral("playClip"));
+    play_->setToolTip(QStringLiteral("Plays the chosen hit's clip (double-click or Enter on its row)"));
+    connect(play_, &QPushButton::clicked, this, [this] {
+        if (playing())
+            stopPlaying();
+        else
+            playRow(table_->currentIndex().isValid() ? table_->currentIndex().row() : -1);
+    });
+    position_ = new QLabel(this);
+    position_->setObjectName(QStringLiteral("clipPosition"));
+    position_->setAccessibleName(QStringLiteral("Position"));
+    connect(table_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { playRow(index.row()); });
+    auto* enter = new QAction(table_);
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WidgetShortcut);
+    connect(enter, &QAction::triggered, this, [this] {
+        if (table_->currentIndex().isValid())
+            playRow(table_->currentIndex().row());
+    });
+    table_->addAction(enter);
+    player_ = std::make_unique<audio::ClipPlayer>();
+    playTimer_ = new QTimer(this);
+    playTimer_->setInterval(kPlaybackMs);
+    connect(playTimer_, &QTimer::timeout, this, &ActivityWindow::showPlayback);
+
     auto* top = new QHBoxLayout;
     top->addWidget(spanLabel);
     top->addWidget(spanBox_);
     top->addSpacing(12);
     top->addWidget(summary_, 1);
+    auto* audioRow = new QHBoxLayout;
+    audioRow->addWidget(record_);
+    audioRow->addSpacing(12);
+    audioRow->addWidget(inputLabel);
+    audioRow->addWidget(input_);
+    audioRow->addStretch(1);
+    audioRow->addWidget(play_);
+    audioRow->addWidget(position_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(onAir_, 1);
     bottom->addWidget(export_);
@@ -104,6 +158,7 @@ ActivityWindow::ActivityWindow(activity::Recording& recording, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
+    layout->addLayout(audioRow);
     layout->addLayout(bottom);
 
     timer_ = new QTimer(this);
@@ -111,10 +166,97 @@ ActivityWindow::ActivityWindow(activity::Recording& recording, QWidget* parent)
     connect(timer_, &QTimer::timeout, this, &ActivityWindow::onTimer);
 
     recording_.recorder().onWritten = [this](const activity::Hit& hit) { written(hit); };
+    recording_.clips().onClip = [this](std::int64_t rowid, const std::string& clip) {
+        model_->setClip(rowid, clip);
+    };
+    recording_.clips().onClipGone = [this](const std::string& clip) { model_->dropClip(clip); };
+    recording_.clips().onStopped = [this] { showRecordState(); };
+    showRecordState();
+    showPlayback();
     resize(880, 640);
 }
 
-ActivityWindow::~ActivityWindow() { recording_.recorder().onWritten = nullptr; }
+ActivityWindow::~ActivityWindow() {
+    recording_.recorder().onWritten = nullptr;
+    recording_.clips().onClip = nullptr;
+    recording_.clips().onClipGone = nullptr;
+    recording_.clips().onStopped = nullptr;
+}
+
+void ActivityWindow::refreshInputs() {
+    const std::string chosen = recording_.clips().input();
+    std::string error;
+    const auto inputs = audio::listAudioInputs(error);
+    const QSignalBlocker quiet(input_);
+    input_->clear();
+    input_->addItem(QStringLiteral("Default input"), QString());
+    bool listed = chosen.empty();
+    for (const auto& input : inputs) {
+        const QString name = QString::fromStdString(input.name);
+        input_->addItem(QString::fromStdString(input.description.empty() ? input.name : input.description) +
+                            QStringLiteral(" (") + name + QLatin1Char(')'),
+                        name);
+        listed = listed || input.name == chosen;
+    }
+    if (!listed) // kept as chosen, though the server does not offer it now
+        input_->addItem(QString::fromStdString(chosen) + QStringLiteral(" (not offered now)"),
+                        QString::fromStdString(chosen));
+    input_->setCurrentIndex(std::max(0, input_->findData(QString::fromStdString(chosen))));
+    input_->setToolTip(error.empty() ? QStringLiteral("The sound server's inputs")
+                                     : QString::fromStdString("No list of inputs: " + error));
+}
+
+void ActivityWindow::recordChanged(bool on) {
+    recording_.recordAudio(on, input_->currentData().toString().toStdString());
+    showRecordState();
+}
+
+void ActivityWindow::showRecordState() {
+    const QSignalBlocker quiet(record_);
+    record_->setChecked(recording_.clips().on());
+    record_->setEnabled(recording_.log().isOpen());
+}
+
+bool ActivityWindow::playRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        position_->setText(QStringLiteral("Choose a hit to play"));
+        return false;
+    }
+    const activity::Hit& hit = model_->hitAt(row);
+    std::string error;
+    if (hit.clip.empty())
+        error = "This hit has no clip.";
+    else if (!player_->play(hit.clip, error))
+        error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    if (!error.empty()) {
+        position_->setText(QString::fromStdString(error));
+        showPlayback();
+        return false;
+    }
+    playTimer_->start();
+    showPlayback();
+    return true;
+}
+
+void ActivityWindow::stopPlaying() {
+    player_->stop();
+    showPlayback();
+}
+
+bool ActivityWindow::playing() const { return player_->playing(); }
+
+void ActivityWindow::showPlayback() {
+    const bool on = player_->playing();
+    play_->setText(on ? QStringLiteral("&Stop") : QStringLiteral("&Play"));
+    if (on) {
+        position_->setText(QStringLiteral("%1 / %2 s")
+                               .arg(double(player_->positionMs()) / 1000.0, 0, 'f', 1)
+                               .arg(double(player_->lengthMs()) / 1000.0, 0, 'f', 1));
+    } else if (playTimer_->isActive()) {
+        playTimer_->stop();
+        position_->setText(QStringLiteral("%1 s").arg(double(player_->lengthMs()) / 1000.0, 0, 'f', 1));
+    }
+}
 
 void ActivityWindow::setSpan(activity::Span span) {
     span_ = span;
@@ -188,6 +330,8 @@ void ActivityWindow::onTimer() {
 
 void ActivityWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    refreshInputs();
+    showRecordState();
     if (stale_)
         reload();
     else
@@ -200,6 +344,7 @@ void ActivityWindow::showEvent(QShowEvent* event) {
 void ActivityWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     timer_->stop();
+    stopPlaying();
     emit shownChanged(false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <filesystem>
+
 namespace qlm::ui {
 
 HitListModel::HitListModel(activity::ActivityLog& log, QObject* parent)
@@ -33,6 +35,25 @@ void HitListModel::trim() {
     rows_.resize(static_cast<std::size_t>(kMaxRows));
     endRemoveRows();
     exhausted_ = true; // the list ends here: further pages would only be trimmed again
+}
+
+void HitListModel::setClip(std::int64_t rowid, const std::string& clip) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].key.rowid == rowid) {
+            rows_[i].hit.clip = clip;
+            emit dataChanged(index(static_cast<int>(i), Clip), index(static_cast<int>(i), Clip));
+            return;
+        }
+    }
+}
+
+void HitListModel::dropClip(const std::string& clip) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].hit.clip == clip) {
+            rows_[i].hit.clip.clear();
+            emit dataChanged(index(static_cast<int>(i), Clip), index(static_cast<int>(i), Clip));
+        }
+    }
 }
 
 int HitListModel::rowCount(const QModelIndex& parent) const {
@@ -76,6 +97,8 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
     const activity::Hit& hit = rows_[static_cast<std::size_t>(index.row())].hit;
     if (role == Qt::ToolTipRole && index.column() == Time)
         return QDateTime::fromMSecsSinceEpoch(hit.startMs, Qt::UTC).toString(Qt::ISODateWithMs);
+    if (role == Qt::ToolTipRole && index.column() == Clip && !hit.clip.empty())
+        return QString::fromStdString(hit.clip) + QStringLiteral("\nDouble-click or Enter plays it");
     if (role == Qt::TextAlignmentRole && (index.column() == Duration || index.column() == Channel))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
@@ -96,6 +119,9 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
     case Mode:
         return QString::fromUtf8(activity::modeName(hit.mode).data(),
                                  static_cast<qsizetype>(activity::modeName(hit.mode).size()));
+    case Clip:
+        return hit.clip.empty() ? QString()
+                                : QString::fromStdString(std::filesystem::path(hit.clip).filename());
     default:
         return {};
     }
@@ -104,7 +130,8 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
 QVariant HitListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const kTitles[] = {"Time", "Frequency", "CH", "ID", "Duration", "Source", "Mode"};
+    static const char* const kTitles[] = {"Time",     "Frequency", "CH",   "ID",
+                                          "Duration", "Source",    "Mode", "Clip"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(kTitles[section]) : QVariant();
 }
 

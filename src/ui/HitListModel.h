@@ -15,7 +15,7 @@ namespace qlm::ui {
 class HitListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Time, Frequency, Channel, Id, Duration, Source, Mode, ColumnCount };
+    enum Column { Time, Frequency, Channel, Id, Duration, Source, Mode, Clip, ColumnCount };
     static constexpr int kPage = 200;
     static constexpr int kMaxRows = 20'000;
 
@@ -27,6 +27,10 @@ public:
     // A hit just written to the log, with its rowid.
     void addWritten(const activity::Hit& hit, std::int64_t rowid);
     const activity::Hit& hitAt(int row) const { return rows_[static_cast<std::size_t>(row)].hit; }
+    // The hit of this row names its clip now.
+    void setClip(std::int64_t rowid, const std::string& clip);
+    // The clip is gone: the row that named it shows none.
+    void dropClip(const std::string& clip);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -48,7 +48,7 @@ TEST(ActivityLog, ANewLogIsMarkedAsOursInWalMode) {
         ASSERT_TRUE(log.write(hitOf(1000, 2500, 45, "Lima, \"base\"")));
     }
     EXPECT_EQ(queryRows(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
-    EXPECT_EQ(queryRows(path, "PRAGMA user_version"), std::vector<std::string>{"1"});
+    EXPECT_EQ(queryRows(path, "PRAGMA user_version"), std::vector<std::string>{"2"});
     EXPECT_EQ(queryRows(path, "PRAGMA application_id"),
               std::vector<std::string>{std::to_string(ActivityLog::kApplicationId)});
     // The hit survives a new start, with every field.
@@ -63,6 +63,47 @@ TEST(ActivityLog, ANewLogIsMarkedAsOursInWalMode) {
     EXPECT_EQ(rows[0].hit.id, "Lima, \"base\"");
     EXPECT_EQ(rows[0].hit.source, "QLM4.mdb");
     EXPECT_EQ(rows[0].hit.mode, ScanMode::Scan);
+}
+
+// activity-v1.db was written by the QLM before clips (log version 1): five hits with quotes, a line break,
+// text beyond ASCII, an empty channel and a hit of no length.
+TEST(ActivityLog, ALogOfThePreviousVersionKeepsEveryHitAndGainsClips) {
+    TempDir dir;
+    const auto path = dir.file("activity.db");
+    fs::copy_file(fs::path(QLM_ACTIVITY_TEST_DATA) / "activity-v1.db", path);
+    const auto everything = [&] {
+        auto rows = queryRows(path, "SELECT id, start_ms, end_ms, code, tag, channel, station, source, mode "
+                                    "FROM hit ORDER BY id");
+        for (const auto& row : queryRows(path, "SELECT * FROM hit_hour ORDER BY hour, code"))
+            rows.push_back(row);
+        for (const auto& row : queryRows(path, "SELECT * FROM code_total ORDER BY code"))
+            rows.push_back(row);
+        return rows;
+    };
+    ASSERT_EQ(queryRows(path, "PRAGMA user_version"), std::vector<std::string>{"1"});
+    const auto before = everything();
+    ASSERT_EQ(queryRows(path, "SELECT count(*) FROM hit"), std::vector<std::string>{"5"});
+    {
+        ActivityLog log;
+        ASSERT_TRUE(log.open(path)) << log.error();
+        EXPECT_EQ(everything(), before); // every hit and total as it was
+        const auto rows = log.newest(ActivityLog::kAll, {}, 10);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[4].hit.id, "Lima, \"base\"");
+        EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](auto& row) { return row.hit.clip.empty(); }));
+        ASSERT_TRUE(log.write(hitOf(1'797'100'000'000, 1'797'100'001'000, 45)));
+        ASSERT_TRUE(log.setClip(log.lastRowid(), "/clips/a.flac"));
+    }
+    EXPECT_EQ(queryRows(path, "PRAGMA user_version"), std::vector<std::string>{"2"});
+    EXPECT_EQ(queryRows(path, "SELECT count(*) FROM hit"), std::vector<std::string>{"6"});
+    EXPECT_EQ(queryRows(path, "SELECT coalesce(clip, '-') FROM hit ORDER BY id"),
+              (std::vector<std::string>{"-", "-", "-", "-", "-", "/clips/a.flac"}));
+    // Opens again as it is now; a clip taken by the cap leaves its hit.
+    ActivityLog again;
+    ASSERT_TRUE(again.open(path)) << again.error();
+    ASSERT_TRUE(again.dropClip("/clips/a.flac"));
+    EXPECT_TRUE(again.newest(ActivityLog::kAll, {}, 1)[0].hit.clip.empty());
+    EXPECT_EQ(queryRows(path, "SELECT count(*) FROM hit"), std::vector<std::string>{"6"});
 }
 
 TEST(ActivityLog, AnEmptyFileBecomesALog) {
@@ -112,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"NewerVersion",
                     [](const TempDir& dir) {
                         const auto path = ourLog(dir);
-                        execSql(path, "PRAGMA user_version = 2");
+                        execSql(path,
+                                "PRAGMA user_version = " + std::to_string(ActivityLog::kSchemaVersion + 1));
                         return path;
                     },
                     "newer QLM"},
@@ -180,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                     },
                     "trigger hit_removed"},
+        RefusedFile{"OursWithoutItsClips",
+                    [](const TempDir& dir) {
+                        const auto path = ourLog(dir);
+                        execSql(path, "DROP INDEX hit_clip; ALTER TABLE hit DROP COLUMN clip");
+                        return path;
+                    },
+                    "damaged"},
         RefusedFile{"OursWithoutItsTables",
                     [](const TempDir& dir) {
                         const auto path = ourLog(dir);

@@ -92,6 +92,9 @@ TEST(HitCsv, AwkwardTextsComeBackWhole) {
         hit.source = "BANK 1 slot " + std::to_string(i);
         hit.mode = activity::ScanMode::MemoScan;
         ASSERT_TRUE(log.write(hit));
+        if (i % 3 == 0) {
+            ASSERT_TRUE(log.setClip(log.lastRowid(), "/clips/" + ids[i] + ".flac"));
+        }
     }
     std::ostringstream out;
     HitCsv csv(out);
@@ -101,16 +104,17 @@ TEST(HitCsv, AwkwardTextsComeBackWhole) {
     ASSERT_TRUE(records.has_value()) << out.str();
     ASSERT_EQ(records->size(), ids.size() + 1);
     EXPECT_EQ((*records)[0], (Record{"start_utc", "end_utc", "duration_s", "code", "frequency", "channel",
-                                     "id", "source", "mode"}));
+                                     "id", "source", "mode", "clip"}));
     for (std::size_t row = 1; row < records->size(); ++row) {
         const Record& r = (*records)[row];
-        ASSERT_EQ(r.size(), 9u) << "row " << row;
+        ASSERT_EQ(r.size(), 10u) << "row " << row;
         const std::size_t i = ids.size() - row; // newest first
         EXPECT_EQ(r[6], ids[i]);
         EXPECT_EQ(r[3], std::to_string(i));
         EXPECT_EQ(r[2], "1.234");
         EXPECT_EQ(r[7], "BANK 1 slot " + std::to_string(i));
         EXPECT_EQ(r[8], "memo scan");
+        EXPECT_EQ(r[9], i % 3 == 0 ? "/clips/" + ids[i] + ".flac" : "");
     }
     EXPECT_EQ((*records)[ids.size()][0], "2025-12-06T05:46:40.000Z");
 }

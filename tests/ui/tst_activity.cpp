@@ -1,12 +1,18 @@
 #include "activity/Recording.h"
+#include "audio/ClipFile.h"
+#include "audio/ClipStore.h"
+#include "support/SoundServer.h"
 #include "ui/ActivityWindow.h"
 #include "ui/BandChart.h"
 #include "ui/HitListModel.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QtTest>
 
 #include "SessionRig.h"
@@ -146,17 +152,57 @@ private slots:
     void exportWritesTheShownHits() {
         const auto t = now() - 10'000;
         QVERIFY(rig->recording.log().write(Rig::hitAt(t, 30, "a, \"b\"")));
+        QVERIFY(rig->recording.log().setClip(rig->recording.log().lastRowid(), "/clips/x, y.flac"));
         QVERIFY(rig->recording.log().write(Rig::hitAt(t - 2 * 86'400'000, 45, "old")));
         rig->window->setSpan(activity::Span::Day);
         const auto path = rig->dir.file("out.csv").string();
         QCOMPARE(rig->window->exportCsv(path), std::string());
         std::ifstream in(path, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        QVERIFY(text.starts_with("start_utc,end_utc,duration_s,code,frequency,channel,id,source,mode\r\n"));
+        QVERIFY(
+            text.starts_with("start_utc,end_utc,duration_s,code,frequency,channel,id,source,mode,clip\r\n"));
+        QVERIFY(text.find(",scan,\"/clips/x, y.flac\"\r\n") != std::string::npos);
         QVERIFY(text.find("\"a, \"\"b\"\"\"") != std::string::npos);
         QVERIFY(text.find("old") == std::string::npos); // outside the shown span
         QVERIFY(!std::filesystem::exists(path + ".part"));
         QVERIFY(!rig->window->exportCsv(rig->dir.file("no/such/folder/out.csv").string()).empty());
+    }
+
+    void aHitsClipPlaysAndStops() {
+        auto& log = rig->recording.log();
+        QVERIFY(log.write(Rig::hitAt(now() - 5000, 30)));
+        // A clip of 2 s, written as the recorder writes one.
+        audio::ClipStore store(rig->dir.file("clips"));
+        const auto path = store.pathFor(now() - 5000, "27.405");
+        std::string error;
+        audio::ClipFile clip;
+        QVERIFY(clip.open(store.create(path, error), 16000, error));
+        const std::vector<std::int16_t> tone(32000, 1000);
+        QVERIFY(clip.write(tone.data(), tone.size()));
+        QVERIFY(clip.close());
+        QVERIFY(log.write(Rig::hitAt(now() - 1000, 45)));
+        QVERIFY(log.setClip(log.lastRowid(), path.string()));
+        rig->window->reload();
+        auto* position = rig->window->findChild<QLabel*>(QStringLiteral("clipPosition"));
+        auto* play = rig->window->findChild<QPushButton*>(QStringLiteral("playClip"));
+        QVERIFY(position && play);
+        QCOMPARE(rig->cell(0, ui::HitListModel::Clip), QString::fromStdString(path.filename().string()));
+        QVERIFY(!rig->window->playRow(1)); // no clip
+        QCOMPARE(position->text(), QStringLiteral("This hit has no clip."));
+        QVERIFY(!rig->window->findChild<QCheckBox*>(QStringLiteral("recordAudio"))->isChecked());
+
+        test::SoundServer server;
+        if (!server.running())
+            QSKIP(server.problem().c_str());
+        QVERIFY(rig->window->playRow(0));
+        QVERIFY(rig->window->playing());
+        QCOMPARE(play->text(), QStringLiteral("&Stop"));
+        QTRY_VERIFY(position->text().startsWith(QStringLiteral("0.")) &&
+                    !position->text().startsWith(QStringLiteral("0.0")));
+        QVERIFY(position->text().endsWith(QStringLiteral("/ 2.0 s")));
+        play->click();
+        QVERIFY(!rig->window->playing());
+        QCOMPARE(play->text(), QStringLiteral("&Play"));
     }
 
     void clearAsksFirst() {
