@@ -44,7 +44,7 @@ void BM_BankSaveBatch(benchmark::State& state) {
         for (int k = 0; k < 100; ++k)
             settings.WriteSetting(bank, std::to_string(k), "27" + std::to_string(k) + ",FM,1,saved");
         if (!settings.commitBatch())
-            state.SkipWithError(settings.lastError().c_str());
+            state.SkipWithError(settings.error().c_str());
     }
 }
 BENCHMARK(BM_BankSaveBatch)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,18 @@
 
 namespace qlm {
 
+void ChannelMenu::report(const TransferResult& result) {
+    // The message names the first reasons; the box keeps every one behind "Show Details...".
+    if (result.reasons.size() <= kProblemsShown) {
+        controller_.prompter().message(result.message);
+        return;
+    }
+    std::string details;
+    for (const std::string& reason : result.reasons)
+        details += reason + "\n";
+    controller_.prompter().messageWithDetails(result.message, details);
+}
+
 bool ChannelMenu::importChannels(const ChannelRequest& request) {
     const ChannelTransfer transfer(kProblemsShown);
     const std::string database = controller_.databaseFile();
@@ -24,7 +36,7 @@ bool ChannelMenu::importChannels(const ChannelRequest& request) {
         if (result.ok)
             controller_.reloadBank(ChannelTransfer::bankSection(request.bank));
     }
-    controller_.prompter().message(result.message);
+    report(result);
     return result.ok;
 }
 
@@ -35,7 +47,7 @@ bool ChannelMenu::exportChannels(const ChannelRequest& request) {
         request.target == ChannelRequest::Target::Table
             ? transfer.exportTable(database, request.file)
             : transfer.exportBank(controller_.settings(), request.bank, database, request.file);
-    controller_.prompter().message(result.message);
+    report(result);
     return result.ok;
 }
 

@@ -6,6 +6,7 @@
 namespace qlm {
 
 class Controller;
+struct TransferResult;
 
 // What the operator chose in the window: the frequency table or a bank, the file, and for a table import
 // whether the rows replace the records or follow them.
@@ -21,7 +22,8 @@ struct ChannelRequest {
 // and the settings file, then the table or the loaded bank shown anew, and the outcome in a message box.
 class ChannelMenu {
 public:
-    // A message box lists this many rejected or skipped rows and counts the rest.
+    // A message box lists this many rejected or skipped rows and counts the rest; the whole list waits
+    // behind "Show Details...".
     static constexpr std::size_t kProblemsShown = 10;
 
     explicit ChannelMenu(Controller& controller) : controller_(controller) {}
@@ -31,6 +33,8 @@ public:
     bool exportChannels(const ChannelRequest& request);
 
 private:
+    void report(const TransferResult& result);
+
     Controller& controller_;
 };
 

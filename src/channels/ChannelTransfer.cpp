@@ -124,7 +124,7 @@ bool deliver(const std::string& csvFile, std::string&& text, TransferResult& res
     return false;
 }
 
-TransferResult failed(std::string message) { return {false, std::move(message), {}}; }
+TransferResult failed(std::string message) { return {false, std::move(message), {}, {}}; }
 
 // Said of a table import over the limit: why there is one.
 std::string tooMany(const std::string& error) {
@@ -178,10 +178,13 @@ TransferResult ChannelTransfer::importTable(const std::string& csvFile, const st
     text = std::string();
     if (!rows.error.empty())
         return failed(nothing + csvFile + ": " + rows.error + tooMany(rows.error) + ".");
-    if (!rows.rejected.empty())
-        return failed(nothing + counted(rows.rejected.size(), "row") + " of " + csvFile +
-                      (rows.rejected.size() == 1 ? " is" : " are") + " rejected:" + listed(rows.rejected) +
-                      ".");
+    if (!rows.rejected.empty()) {
+        TransferResult refused =
+            failed(nothing + counted(rows.rejected.size(), "row") + " of " + csvFile +
+                   (rows.rejected.size() == 1 ? " is" : " are") + " rejected:" + listed(rows.rejected) + ".");
+        refused.reasons = std::move(rows.rejected);
+        return refused;
+    }
     if (rows.rows.empty())
         return failed(nothing + csvFile + " holds no rows below its header.");
 
@@ -199,6 +202,7 @@ TransferResult ChannelTransfer::importTable(const std::string& csvFile, const st
     return {true,
             "Imported " + counted(rows.rows.size(), "record") + " into " + fileName(database) +
                 (append ? " after the " : " in place of the ") + std::to_string(held) + " it held.",
+            {},
             {}};
 }
 
@@ -226,6 +230,7 @@ TransferResult ChannelTransfer::exportBank(SettingsFile& settings, int bank, con
     if (!skipped.empty())
         result.message += "; " + counted(skipped.size(), "slot") + " skipped:" + listed(skipped);
     result.message += ".";
+    result.reasons = std::move(skipped);
     return result;
 }
 
@@ -242,23 +247,25 @@ TransferResult ChannelTransfer::importBank(SettingsFile& settings, int bank, con
     std::string text;
     if (!readTextFile(csvFile, text, error))
         return failed(nothing + error + ".");
-    const BankCsv::Slots read = BankCsv::read(text, tags, fileName(database), kMaxRecords);
+    BankCsv::Slots read = BankCsv::read(text, tags, fileName(database), kMaxRecords);
     if (!read.error.empty())
         return failed(nothing + csvFile + ": " + read.error + ".");
     const std::string skips = counted(read.skipped.size(), "row") + " skipped:" + listed(read.skipped);
     if (read.imported == 0) {
         if (read.skipped.empty())
             return failed(nothing + csvFile + " holds no rows below its header.");
-        return failed(nothing + "no row of " + csvFile + " could be used, so the bank stays as it was; " +
-                      skips + ".");
+        TransferResult refused =
+            failed(nothing + "no row of " + csvFile + " could be used, so the bank stays as it was; " + skips + ".");
+        refused.reasons = std::move(read.skipped);
+        return refused;
     }
     if (!BankSection::save(settings, section, {read.slots.begin(), read.slots.end()}))
-        return failed(nothing + settings.lastError());
+        return failed(nothing + settings.error());
     std::string message =
         "Imported " + counted(static_cast<std::size_t>(read.imported), "channel") + " into " + section;
     if (!read.skipped.empty())
         message += "; " + skips;
-    return {true, message + ".", {}};
+    return {true, message + ".", {}, std::move(read.skipped)};
 }
 
 } // namespace qlm

@@ -16,6 +16,8 @@ struct TransferResult {
     bool ok = false;
     std::string message;
     std::string csv; // an export's text when no file was named
+    // Every row refused or skipped, where the message names only the first of them.
+    std::vector<std::string> reasons;
 };
 
 // Channel lists in and out of the program as CSV files: the frequency table of a database file, and the

@@ -23,6 +23,12 @@ public:
     virtual ~Prompter() = default;
     virtual Answer message(std::string_view text, Buttons buttons = Buttons::Ok,
                            std::string_view title = kAppTitle) = 0;
+    // A message with more to it than a box should hold, such as every row an import refused: a window
+    // keeps the details behind "Show Details...". Without one, the message alone.
+    virtual void messageWithDetails(std::string_view text, std::string_view details) {
+        (void)details;
+        message(text, Buttons::Ok, kAppTitle);
+    }
     // The chosen file name, or nullopt when the operator cancels.
     virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
     virtual void beep() = 0;

@@ -21,7 +21,7 @@ public:
     static BankSlots load(SettingsFile& settings, std::string_view section);
     // Replaces the section with one key per entry, empty entries as empty values, in one replacement of
     // the file: a crash halfway never leaves a bank cut short. False when the file could not be written;
-    // the settings file's lastError() says why and the section is as it was.
+    // the settings file's error() says why and the section is as it was.
     static bool save(SettingsFile& settings, std::string_view section, const std::vector<std::string>& slots);
 };
 

@@ -40,7 +40,7 @@ bool BankStore::comboGROUPsave() {
     const bool saved = BankSection::save(settings_, state_.BankName, slots);
     savingBank_ = 0;
     if (!saved)
-        prompter_.message("QLM could not save " + state_.BankName + ": " + settings_.lastError() +
+        prompter_.message("QLM could not save " + state_.BankName + ": " + settings_.error() +
                           " The bank list now shows what the settings file holds.");
     return saved;
 }

@@ -22,7 +22,7 @@ bool Presets::press(int n) {
     if (memoArmed_ == 1) {
         if (!settings_.WriteSetting(kSection, key, plainNumberText(state_.CurCode)))
             prompter_.message("QLM could not store preset " + std::to_string(n) + ": " +
-                              settings_.lastError());
+                              settings_.error());
         memoArmed_ = 0;
         prompter_.beep();
         panel_.preMEMO.set("&Memo");

@@ -52,7 +52,7 @@ bool storePassword(SettingsFile& settings, std::string_view password, std::strin
         value = *stored;
     }
     if (!settings.WriteSetting(kSection, "KEY", value)) {
-        problem = settings.lastError();
+        problem = settings.error();
         return false;
     }
     return true;

@@ -370,6 +370,6 @@ bool SettingsFile::commitBatch() {
     return false;
 }
 
-const std::string& SettingsFile::lastError() const { return impl_->error; }
+const std::string& SettingsFile::error() const { return impl_->error; }
 
 } // namespace qlm

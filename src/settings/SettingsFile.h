@@ -28,7 +28,7 @@ public:
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultValue,
                             int capacity);
     // Creates the file, the section and the key as needed. Returns false when the file could not be
-    // written; the previous file then stands whole. lastError() says why.
+    // written; the previous file then stands whole. error() says why.
     bool WriteSetting(std::string_view section, std::string_view key, std::string_view value);
     bool DeleteSettingsSection(std::string_view section);
 
@@ -37,7 +37,7 @@ public:
     void beginBatch();
     bool commitBatch();
 
-    const std::string& lastError() const;
+    const std::string& error() const;
 
 private:
     struct Impl;

@@ -118,7 +118,7 @@ bool Startup::unload() {
     ini.WriteSetting(kConfig, "MDB Filename", panel.CD1FileName.get());
     if (ini.commitBatch())
         return true;
-    p_.prompter.message("QLM could not save its settings: " + ini.lastError());
+    p_.prompter.message("QLM could not save its settings: " + ini.error());
     return false;
 }
 

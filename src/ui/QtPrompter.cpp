@@ -27,6 +27,15 @@ int QtPrompter::run(QDialog& dialog) {
 }
 
 Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_view title) {
+    return ask(text, buttons, title, {});
+}
+
+void QtPrompter::messageWithDetails(std::string_view text, std::string_view details) {
+    ask(text, Buttons::Ok, kAppTitle, details);
+}
+
+Answer QtPrompter::ask(std::string_view text, Buttons buttons, std::string_view title,
+                       std::string_view details) {
     if (stopped_)
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     if (beforeShow_)
@@ -38,6 +47,8 @@ Answer QtPrompter::message(std::string_view text, Buttons buttons, std::string_v
         box.setWindowModality(Qt::WindowModal);
     box.setWindowTitle(qs(title));
     box.setText(qs(text));
+    if (!details.empty())
+        box.setDetailedText(qs(details)); // behind "Show Details..."
     box.setIcon(buttons == Buttons::RetryCancel ? QMessageBox::Warning : QMessageBox::NoIcon);
     switch (buttons) {
     case Buttons::Ok:

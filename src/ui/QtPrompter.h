@@ -15,6 +15,7 @@ namespace qlm::ui {
 class QtPrompter final : public Prompter {
 public:
     Answer message(std::string_view text, Buttons buttons, std::string_view title) override;
+    void messageWithDetails(std::string_view text, std::string_view details) override;
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     void beep() override;
 
@@ -29,6 +30,7 @@ public:
 
 private:
     int run(QDialog& dialog);
+    Answer ask(std::string_view text, Buttons buttons, std::string_view title, std::string_view details);
 
     QPointer<QDialog> open_;
     bool stopped_ = false;

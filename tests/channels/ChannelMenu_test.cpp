@@ -50,6 +50,31 @@ TEST_F(ChannelMenuTest, RefusedTableImportLeavesTheCursorAndItsEditAlone) {
               (std::vector<std::string>{"74|26.965|CB CH 1|0", "30|27.405|CB CH 40|0"}));
 }
 
+TEST_F(ChannelMenuTest, ABoxNamesTenRefusedRowsAndKeepsEveryOneBehindItsDetails) {
+    openTable({{74, "26.965", "CB CH 1"}});
+    std::string csv = "ASCII,FREQ\n";
+    for (int row = 0; row < 12; ++row)
+        csv += "bad" + std::to_string(row) + ",27.000\n";
+    const std::string file = dir.write("bad.csv", csv).string();
+
+    EXPECT_FALSE(menu.importChannels({ChannelRequest::Target::Table, 1, false, file}));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    const auto& box = prompter.shown.back();
+    EXPECT_NE(box.text.find("line 11: ASCII \"bad9\""), std::string::npos);
+    EXPECT_EQ(box.text.find("bad10"), std::string::npos);
+    EXPECT_NE(box.text.find("\nand 2 more."), std::string::npos);
+    for (int row = 0; row < 12; ++row)
+        EXPECT_NE(box.details.find("line " + std::to_string(row + 2) + ": ASCII \"bad" + std::to_string(row) +
+                                   "\" is not a whole number"),
+                  std::string::npos)
+            << row;
+
+    // A list short enough for the box has no details.
+    const std::string few = dir.write("few.csv", "ASCII,FREQ\nbad,27.000\n").string();
+    EXPECT_FALSE(menu.importChannels({ChannelRequest::Target::Table, 1, false, few}));
+    EXPECT_EQ(prompter.shown.back().details, "");
+}
+
 TEST_F(ChannelMenuTest, BankImportReloadsTheLoadedBankOnly) {
     openTemplate();
     loadBank({{0, "27.000"}, {3, "27.005"}}, "BANK 1");

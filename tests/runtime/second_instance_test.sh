@@ -46,10 +46,14 @@ release() {
     holder=""
 }
 
+# What a program said on standard error, but for the line that QLM run as root adds (tests may run as root).
+said() { grep -v '^qlm: running as root' "$work/err" || true; }
+
 # A second program that must end at once with status 1 and one line naming the holder.
 expect_refusal() {
-    timeout 20 "$qlm" "$@" >"$work/out" 2>"$work/err"
+    timeout 20 "$qlm" "$@" >"$work/out" 2>"$work/err.all"
     local status=$?
+    grep -v '^qlm: running as root' "$work/err.all" >"$work/err" || true
     [ "$status" = 1 ] || fail "qlm $*: exit status $status, expected 1"
     [ "$(wc -l <"$work/err")" = 1 ] || fail "qlm $*: $(wc -l <"$work/err") lines on standard error: $(cat "$work/err")"
     grep -q "^qlm: The settings file $ini is in use by process $holder (.*qlm.*); only one QLM may run on a settings file.$" \
@@ -67,7 +71,7 @@ expect_window_refusal() {
     wait "$second"
     second=""
     # Qt's offscreen platform adds words of its own about the box.
-    [ "$(grep -c '^qlm: ' "$work/err")" = 1 ] || fail "the second window: $(cat "$work/err")"
+    [ "$(said | grep -c '^qlm: ')" = 1 ] || fail "the second window: $(cat "$work/err")"
 }
 
 for first in "--headless" ""; do

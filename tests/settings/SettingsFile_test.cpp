@@ -122,14 +122,14 @@ TEST_F(SettingsFileTest, WriteCreatesFolderFileSectionAndKeyAndReplacesValues) {
     EXPECT_TRUE(nested.WriteSetting("PRESETS", "1", "27.405"));
     EXPECT_TRUE(nested.WriteSetting("config", "port", "3BC"));
     EXPECT_EQ(contents(nested.path()), "[CONFIG]\nPort=3BC\nDelay=5\n\n[PRESETS]\n1=27.405\n");
-    EXPECT_TRUE(nested.lastError().empty());
+    EXPECT_TRUE(nested.error().empty());
 }
 
 TEST_F(SettingsFileTest, WrittenValuesReadBackAsWritten) {
     const char* values[] = {"plain",   "",    " padded ", "\"quoted\"", "'single'",
                             "a=b;c#d", "[x]", "\"",       "\xFF\xFE"};
     for (const char* v : values) {
-        ASSERT_TRUE(settings.WriteSetting("S", "k", v)) << settings.lastError();
+        ASSERT_TRUE(settings.WriteSetting("S", "k", v)) << settings.error();
         EXPECT_EQ(settings.ReadSetting("S", "k", "dflt", 50), v);
         EXPECT_EQ(SettingsFile(settings.path()).ReadSetting("S", "k", "dflt", 50), v)
             << "from a fresh reader";
@@ -144,7 +144,7 @@ TEST_F(SettingsFileTest, RefusesNamesAndValuesThatWouldNotReadBack) {
     };
     for (const auto& [section, key, value] : cases) {
         EXPECT_FALSE(settings.WriteSetting(section, key, value)) << section << "/" << key;
-        EXPECT_NE(settings.lastError().find(settings.path().string()), std::string::npos);
+        EXPECT_NE(settings.error().find(settings.path().string()), std::string::npos);
     }
     EXPECT_FALSE(settings.DeleteSettingsSection(""));
     EXPECT_EQ(contents(settings.path()), before);
@@ -235,7 +235,7 @@ TEST_F(SettingsFileTest, ABatchIsSeenByReadsAndReachesTheFileOnlyAtCommit) {
 
     // An edit by hand during the batch is not overwritten by the commit.
     ini("[CONFIG]\nPort=3BC\n[BANK 1]\n1=old\n9=gone\n77=hand\n");
-    ASSERT_TRUE(settings.commitBatch()) << settings.lastError();
+    ASSERT_TRUE(settings.commitBatch()) << settings.error();
     SettingsFile fresh(settings.path());
     EXPECT_EQ(fresh.ReadSetting("CONFIG", "Port", "", 20), "3BC");
     EXPECT_EQ(fresh.ReadSetting("BANK 1", "100", "", 20), "ch100");
@@ -250,8 +250,8 @@ TEST_F(SettingsFileTest, AFailedCommitDropsThePendingChanges) {
     blocked.WriteSetting("S", "k", "pending");
     EXPECT_EQ(blocked.ReadSetting("S", "k", "dflt", 50), "pending");
     EXPECT_FALSE(blocked.commitBatch());
-    EXPECT_NE(blocked.lastError().find((dir.file("qlm") / "QLM4.INI").string()), std::string::npos);
-    EXPECT_NE(blocked.lastError().find("Not a directory"), std::string::npos) << blocked.lastError();
+    EXPECT_NE(blocked.error().find((dir.file("qlm") / "QLM4.INI").string()), std::string::npos);
+    EXPECT_NE(blocked.error().find("Not a directory"), std::string::npos) << blocked.error();
     EXPECT_EQ(blocked.ReadSetting("S", "k", "dflt", 50), "dflt");
 }
 
@@ -264,9 +264,9 @@ int tryWrite(const fs::path& file, const char* reason) {
         return ReadWrong;
     if (s.WriteSetting("S", "k", std::string(4096, 'n')))
         return Written;
-    if (s.lastError().find(file.string()) == std::string::npos)
+    if (s.error().find(file.string()) == std::string::npos)
         return NoFileNamed;
-    if (s.lastError().find(reason) == std::string::npos)
+    if (s.error().find(reason) == std::string::npos)
         return NoReason;
     return s.ReadSetting("S", "k", "dflt", 50) == "old" ? Refused : ReadWrong;
 }
@@ -314,9 +314,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadReadsAsDefaultsAndIsNeverReplaced)
             return ReadWrong;
         if (s.WriteSetting("S", "k", "new") || s.DeleteSettingsSection("S"))
             return Written;
-        if (s.lastError().find(file.string()) == std::string::npos)
+        if (s.error().find(file.string()) == std::string::npos)
             return NoFileNamed;
-        return s.lastError().find("Permission denied") == std::string::npos ? NoReason : Refused;
+        return s.error().find("Permission denied") == std::string::npos ? NoReason : Refused;
     });
     EXPECT_EQ(outcome, Refused);
     EXPECT_EQ(contents(file), before);
@@ -326,7 +326,7 @@ TEST_F(SettingsFileTest, WriteKeepsPermissionBitsAndWritesThroughASymbolicLink) 
     const fs::path target = dir.write("real.ini", "[S]\nk=old\n");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(target, settings.path());
-    ASSERT_TRUE(settings.WriteSetting("S", "k", "new")) << settings.lastError();
+    ASSERT_TRUE(settings.WriteSetting("S", "k", "new")) << settings.error();
     EXPECT_TRUE(fs::is_symlink(settings.path()));
     EXPECT_EQ(contents(target), "[S]\nk=new\n");
     EXPECT_EQ(fs::status(target).permissions(),
@@ -387,8 +387,8 @@ TEST(SettingsFileTrust, AFileThatIsNotTheUsersOwnIsNeverWritten) {
         const std::string iniBefore = contents(ini);
         SettingsFile settings(ini);
         EXPECT_FALSE(settings.WriteSetting("CONFIG", "PORT", "1"));
-        EXPECT_NE(settings.lastError().find(ini.string()), std::string::npos) << settings.lastError();
-        EXPECT_NE(settings.lastError().find(c.says), std::string::npos) << settings.lastError();
+        EXPECT_NE(settings.error().find(ini.string()), std::string::npos) << settings.error();
+        EXPECT_NE(settings.error().find(c.says), std::string::npos) << settings.error();
         EXPECT_EQ(contents(victim), victimBefore);
         EXPECT_EQ(contents(ini), iniBefore);
         EXPECT_EQ(folderListing(dir.file("qlm")), std::vector<std::string>{"QLM4.INI"});

@@ -5,7 +5,7 @@
 namespace qlm::test {
 
 Answer ScriptedPrompter::message(std::string_view text, Buttons buttons, std::string_view title) {
-    shown.push_back({std::string(text), buttons, std::string(title)});
+    shown.push_back({std::string(text), buttons, std::string(title), {}});
     if (onMessage)
         onMessage(shown.back().text);
     if (answers.empty())
@@ -13,6 +13,11 @@ Answer ScriptedPrompter::message(std::string_view text, Buttons buttons, std::st
     const Answer a = answers.front();
     answers.pop_front();
     return a;
+}
+
+void ScriptedPrompter::messageWithDetails(std::string_view text, std::string_view details) {
+    message(text, Buttons::Ok, kAppTitle);
+    shown.back().details = details;
 }
 
 std::optional<std::string> ScriptedPrompter::openFile(const FileDialogRequest& request) {

@@ -18,9 +18,11 @@ public:
         std::string text;
         Buttons buttons;
         std::string title;
+        std::string details; // what a window keeps behind "Show Details..."
     };
 
     Answer message(std::string_view text, Buttons buttons, std::string_view title) override;
+    void messageWithDetails(std::string_view text, std::string_view details) override;
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     void beep() override { ++beeps; }
 
