@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +74,7 @@ private slots:
     void boardWindowControlsDriveTheBoard();
     void boardWindowShowsTheLatchedCode();
     void boardWindowStaysUsableWhileAQuestionIsOpen();
+    void aLongStoryWaitsBehindShowDetails();
 };
 
 void TestDialogs::portDialogHasTheLayoutsControls() {
@@ -459,6 +461,25 @@ void TestDialogs::boardWindowStaysUsableWhileAQuestionIsOpen() {
     prompter.message("QLM Can not find Hardware!", Buttons::RetryCancel, "QLM");
     QVERIFY(!unplug->isChecked());
     QVERIFY(!rig.board.unplugged());
+}
+
+void TestDialogs::aLongStoryWaitsBehindShowDetails() {
+    QtPrompter prompter;
+    QString text, details;
+    bool detailsButton = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        details = box->detailedText();
+        for (auto* button : box->buttons())
+            detailsButton = detailsButton || button->text() == QStringLiteral("Show Details...");
+        box->accept();
+    });
+    prompter.messageWithDetails("12 rows are rejected:\nline 2\nand 11 more.", "line 2\nline 3\n");
+    QCOMPARE(text, QStringLiteral("12 rows are rejected:\nline 2\nand 11 more."));
+    QCOMPARE(details, QStringLiteral("line 2\nline 3\n"));
+    QVERIFY(detailsButton);
 }
 
 QTEST_MAIN(TestDialogs)
