@@ -268,7 +268,7 @@ BENCHMARK(BM_FloodOfCommands)
     ->UseRealTime();
 
 // Eight sockets take every place and send a byte a second and never a whole line; a ninth client tries
-// every 100 ms. The counter gives the seconds from its first try until it is answered.
+// every 20 ms. The counter gives the seconds from the eight's first bytes until the ninth is answered.
 void BM_SlowSocketsAgainstANinthClient(benchmark::State& state) {
     app();
     using clock = std::chrono::steady_clock;
@@ -285,13 +285,12 @@ void BM_SlowSocketsAgainstANinthClient(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
             }
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const auto start = clock::now();
         double seconds = -1;
         while (clock::now() - start < std::chrono::seconds(30)) {
             Client ninth(server.port());
             ninth.send("f\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (ninth.drain() > 0) {
                 seconds = std::chrono::duration<double>(clock::now() - start).count();
                 break;

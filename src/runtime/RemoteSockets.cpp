@@ -84,6 +84,10 @@ void RemoteSockets::accept() {
             socket->deleteLater();
             continue;
         }
+        // A full house first lets go of the connections whose time is up, to the millisecond rather than
+        // at the next check, so a slot held by a silent or slow client is a newcomer's at once.
+        if (static_cast<int>(clients_.size()) >= kMaxClients)
+            closeExpired();
         if (static_cast<int>(clients_.size()) >= kMaxClients) {
             socket->abort();
             socket->deleteLater();
