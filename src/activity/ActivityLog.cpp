@@ -1,6 +1,6 @@
 #include "activity/ActivityLog.h"
 
-#include "settings/UserFolders.h"
+#include "core/UserFolders.h"
 #include "settings/FileTrust.h"
 
 #include <sqlite3.h>

@@ -1,5 +1,7 @@
 #include "activity/HitCsv.h"
 
+#include "core/UtcTime.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -27,19 +29,10 @@ std::string HitCsv::field(std::string_view text) {
 }
 
 std::string HitCsv::utcText(std::int64_t ms) {
-    std::int64_t seconds = ms / 1000;
-    std::int64_t millis = ms % 1000;
-    if (millis < 0) {
-        millis += 1000;
-        --seconds;
-    }
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&t, &parts);
+    const auto [parts, millis] = utcTime(ms);
     char text[80];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(millis));
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
     return text;
 }
 

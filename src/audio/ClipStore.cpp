@@ -1,6 +1,8 @@
 #include "audio/ClipStore.h"
 
 #include "audio/ClipFile.h"
+#include "core/UserFolders.h"
+#include "core/UtcTime.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,29 +39,15 @@ std::string nameSafe(std::string_view tag) {
 
 ClipStore::ClipStore(fs::path root) : root_(std::move(root)) {}
 
-fs::path ClipStore::defaultRoot() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "qlm" / "clips";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".local" / "share" / "qlm" / "clips";
-}
+fs::path ClipStore::defaultRoot() { return UserFolders::data() / "clips"; }
 
 fs::path ClipStore::pathFor(std::int64_t startMs, std::string_view tag) const {
-    std::int64_t seconds = startMs / 1000;
-    std::int64_t millis = startMs % 1000;
-    if (millis < 0) {
-        millis += 1000;
-        --seconds;
-    }
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&t, &parts);
+    const auto [parts, millis] = utcTime(startMs);
     char day[32];
     char time[48];
     std::snprintf(day, sizeof day, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
     std::snprintf(time, sizeof time, "%sT%02d-%02d-%02d.%03dZ_", day, parts.tm_hour, parts.tm_min,
-                  parts.tm_sec, static_cast<int>(millis));
+                  parts.tm_sec, millis);
     return root_ / day / (time + nameSafe(tag) + ClipFile::kExtension);
 }
 

@@ -50,6 +50,20 @@ std::unique_ptr<PortIo> openRealLink(const LinkConfig& config, std::string& erro
     return std::make_unique<MappedPort>(std::move(io), config.addresses);
 }
 
+namespace {
+
+// An ambient capability would pass to any program QLM started.
+bool clearAmbient(std::string& error) {
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0) {
+        error =
+            "Cannot clear the program's ambient capabilities: " + std::system_category().message(errno) + ".";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool dropAllCapabilities(std::string& error) {
     // The bounding set goes first, while CAP_SETPCAP (held by root) still allows it; a program given
     // only cap_sys_rawio cannot touch it, and its empty permitted set is what keeps it from the ports.
@@ -78,12 +92,7 @@ bool dropAllCapabilities(std::string& error) {
         return false;
     }
     // Emptying the permitted set already empties the ambient one; clear it anyway rather than rely on that.
-    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0) {
-        error =
-            "Cannot clear the program's ambient capabilities: " + std::system_category().message(errno) + ".";
-        return false;
-    }
-    return true;
+    return clearAmbient(error);
 }
 
 bool keepOnlyPortAccess(std::string& error) {
@@ -117,12 +126,7 @@ bool keepOnlyPortAccess(std::string& error) {
         error = "Cannot drop the program's capabilities: " + std::system_category().message(reason) + ".";
         return false;
     }
-    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0) {
-        error =
-            "Cannot clear the program's ambient capabilities: " + std::system_category().message(errno) + ".";
-        return false;
-    }
-    return true;
+    return clearAmbient(error);
 }
 
 } // namespace qlm

@@ -1,6 +1,6 @@
 #include "runtime/DataFolder.h"
 
-#include "settings/UserFolders.h"
+#include "core/UserFolders.h"
 
 #include <system_error>
 

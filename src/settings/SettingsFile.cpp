@@ -1,11 +1,11 @@
 #include "settings/SettingsFile.h"
 #include "core/PlainText.h"
+#include "core/UserFolders.h"
 
 #include "settings/AtomicFile.h"
 #include "settings/FileStamp.h"
 #include "settings/FileTrust.h"
 #include "settings/IniLayout.h"
-#include "settings/UserFolders.h"
 
 // Only the narrow-character parser is used: the wide one would need ConvertUTF.h, which Debian lacks. Debian
 // also hides the template bodies behind SI_IMPLEMENTATION; instantiating them here spares linking its ICU

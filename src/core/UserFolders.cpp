@@ -1,4 +1,4 @@
-#include "settings/UserFolders.h"
+#include "core/UserFolders.h"
 
 #include <pwd.h>
 #include <unistd.h>
