@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/ScanMode.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qlm::activity {
 
-// The scanning mode that was on when a hit began.
-enum class ScanMode : std::uint8_t { None, Scan, Seek, MemoScan };
+// A hit keeps the scanning mode that was on when it began.
+using qlm::ScanMode;
 
 // The name a mode has in the log file and in exports: "none", "scan", "seek", "memo scan".
 std::string_view modeName(ScanMode mode);

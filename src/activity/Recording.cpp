@@ -46,10 +46,7 @@ void ControllerTuned::describe(Hit& hit) const {
         hit.source = s.BankName + " slot " + std::to_string(s.BankChannel);
     else
         hit.source = fileName(panel.CD1FileName.get());
-    hit.mode = s.MemoScanOn == 1 ? ScanMode::MemoScan
-               : s.SeekOn == 1   ? ScanMode::Seek
-               : s.ScanOn == 1   ? ScanMode::Scan
-                                 : ScanMode::None;
+    hit.mode = c_.scanMode();
 }
 
 Recording::Recording(Controller& controller, Prompter& prompter, SettingsFile& settings, WallClock* clock,

@@ -14,12 +14,9 @@ inline constexpr int kBankSlots = 100;
 struct ControllerState {
     std::int16_t PortBase = 0;
     std::int16_t CurCode = 0;
-    std::int16_t ScanOn = 0;
-    std::int16_t SeekOn = 0;
     std::array<std::string, kBankEntries> BankFreq{};
     std::array<std::string, kBankEntries> BankLock{};
     std::int16_t MemoIndex = 0;
-    std::int16_t MemoScanOn = 0;
     std::int16_t BankChannel = 0;
     std::int16_t PresetShown = 0;
     std::string PortName;

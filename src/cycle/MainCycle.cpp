@@ -57,8 +57,7 @@ void MainCycle::run() {
     refreshStatusLine();
     refreshSourceFields();
 
-    const ControllerState& s = p_.state;
-    if (s.ScanOn == 1 || s.SeekOn == 1 || s.MemoScanOn == 1)
+    if (p_.scanner.mode() != ScanMode::None)
         p_.scanner.step(status);
 }
 
@@ -116,23 +115,29 @@ void MainCycle::keepLockoutsValid() {
     FrontPanel& panel = p_.panel;
     if (!panel.check1.checked() && panel.check3.checked())
         panel.check3.set(false);
-    if (p_.state.MemoScanOn == 1 && panel.check3.checked()) {
+    if (p_.scanner.mode() == ScanMode::MemoScan && panel.check3.checked()) {
         p_.prompter.message("Can not use Lockouts while 'MEMO-SCAN' is activated");
         panel.check3.set(false);
     }
 }
 
 void MainCycle::refreshStatusLine() {
-    const ControllerState& s = p_.state;
     TextField& line = p_.panel.Text12;
-    if (s.ScanOn == 1 && s.MemoScanOn == 0)
+    switch (p_.scanner.mode()) {
+    case ScanMode::Scan:
         line.set("SCAN");
-    if (s.SeekOn == 1 && s.MemoScanOn == 0)
+        break;
+    case ScanMode::Seek:
         line.set("SEEK");
-    if (s.MemoScanOn == 1 && s.PresetShown > 0)
-        line.set("MEMO-SCAN");
-    if (s.MemoScanOn == 0 && s.ScanOn == 0 && s.SeekOn == 0)
+        break;
+    case ScanMode::MemoScan:
+        if (p_.state.PresetShown > 0) // between presets the line keeps what it said
+            line.set("MEMO-SCAN");
+        break;
+    case ScanMode::None:
         line.set(p_.panel.TransmitBTN.get() == Split::kReceiving ? "" : "SPLIT TX/RX");
+        break;
+    }
 }
 
 void MainCycle::refreshSourceFields() {
@@ -152,12 +157,13 @@ void MainCycle::refreshSourceFields() {
     }
     if (!panel.check1.checked())
         panel.Text14.set("");
-    if (s.PresetShown == 0 && s.MemoScanOn == 0) {
+    const bool memoScan = p_.scanner.mode() == ScanMode::MemoScan;
+    if (s.PresetShown == 0 && !memoScan) {
         // Both sides are lvalues, so the idle tick copies nothing unless the text changes.
         const std::string& source = panel.check1.checked() ? s.BankName : panel.CD1FileName.get();
         panel.Text9.set(source);
     }
-    if (s.MemoScanOn == 1 && s.PresetShown == 0)
+    if (memoScan && s.PresetShown == 0)
         panel.Text9.set("MEMO #" + signedNumberText(s.MemoIndex));
 }
 

@@ -26,40 +26,40 @@ Scanner::Scanner(ControllerState& state, FrontPanel& panel, FreqTable& table, Tu
 }
 
 void Scanner::scanButton() {
-    if (state_.ScanOn == 1) {
+    if (mode_ == ScanMode::Scan) {
         scanOff();
         return;
     }
-    state_.ScanOn = 1;
     seekOff();
     memoScanOff();
+    mode_ = ScanMode::Scan;
     ClearPresetMarks();
     panel_.Command4.set("S&CAN ON");
 }
 
 void Scanner::seekButton() {
-    if (state_.SeekOn == 1) {
+    if (mode_ == ScanMode::Seek) {
         seekOff();
         return;
     }
-    state_.SeekOn = 1;
     scanOff();
     memoScanOff();
+    mode_ = ScanMode::Seek;
     entry_.tuneUp();
     ClearPresetMarks();
     panel_.Command3.set("&SEEK ON");
 }
 
 void Scanner::memoScanButton() {
-    if (state_.MemoScanOn == 1) {
-        state_.MemoScanOn = 0;
+    if (mode_ == ScanMode::MemoScan) {
+        mode_ = ScanMode::None;
         panel_.memoscan.set("MEMO SC&AN");
         ClearPresetMarks();
         return;
     }
-    state_.MemoScanOn = 1;
     scanOff();
     seekOff();
+    mode_ = ScanMode::MemoScan;
     panel_.memoscan.set("MEMO SC&AN ON");
 }
 
@@ -86,33 +86,36 @@ void Scanner::onUseLockoutsClick() {
 }
 
 void Scanner::seekOff() {
-    state_.SeekOn = 0;
+    if (mode_ == ScanMode::Seek)
+        mode_ = ScanMode::None;
     panel_.Command3.set("&SEEK");
 }
 
 void Scanner::scanOff() {
-    state_.ScanOn = 0;
+    if (mode_ == ScanMode::Scan)
+        mode_ = ScanMode::None;
     panel_.Command4.set("S&CAN");
 }
 
 // Switched off by another control: its caption then loses the access key.
 void Scanner::memoScanOff() {
-    state_.MemoScanOn = 0;
+    if (mode_ == ScanMode::MemoScan)
+        mode_ = ScanMode::None;
     panel_.memoscan.set("MEMO SCAN");
 }
 
 void Scanner::failed() {
-    if (state_.SeekOn == 1)
+    if (mode_ == ScanMode::Seek)
         seekOff();
     prompter_.message(" Error Detect");
 }
 
 void Scanner::step(std::int16_t status) {
     const bool signal = status == kStatusSignal;
-    if (signal && state_.SeekOn == 1)
+    if (signal && mode_ == ScanMode::Seek)
         seekOff();
 
-    if (state_.MemoScanOn == 1) {
+    if (mode_ == ScanMode::MemoScan) {
         if (!signal)
             memoScanStep();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScanMode.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -31,6 +33,8 @@ public:
     // One step, given the status the tick polled. Runs only while a mode is on.
     void step(std::int16_t status);
 
+    ScanMode mode() const { return mode_; }
+
     void ClearPresetMarks();
     void MarkPreset();
 
@@ -52,6 +56,7 @@ private:
     Entry& entry_;
     Presets& presets_;
     Prompter& prompter_;
+    ScanMode mode_ = ScanMode::None;
     // Every other priority-scan step visits preset 10; the code the scan left for it comes back after.
     std::int16_t priorityTurn_ = 0; // PriorityTurn
     std::int16_t savedCode_ = 0;    // SavedCode

@@ -12,8 +12,7 @@ RigSnapshot RigSnapshot::of(const Controller& c) {
     s.split = c.panel().OPTIONsplit2.get();
     s.status = c.boardStatus();
     s.bankSlot = c.bankSlot();
-    const ControllerState& state = c.state();
-    s.scanning = state.ScanOn == 1 || state.SeekOn == 1 || state.MemoScanOn == 1;
+    s.scanning = c.scanMode() != ScanMode::None;
     return s;
 }
 

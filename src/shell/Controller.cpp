@@ -191,6 +191,8 @@ bool Controller::tuneTag(const std::string& tag) {
 
 int Controller::bankSlot() const { return p_.panel.Combo1.selected(); }
 
+ScanMode Controller::scanMode() const { return p_.scanner.mode(); }
+
 bool Controller::pickBankSlot(int slot) {
     FrontPanel& panel = p_.panel;
     if (slot < 0 || slot >= panel.Combo1.count())
@@ -217,14 +219,13 @@ bool Controller::stepTuning(bool up) {
 }
 
 bool Controller::startScanning(Button button) {
-    const ControllerState& s = p_.state;
-    const bool on = button == Button::Scan       ? s.ScanOn == 1
-                    : button == Button::Seek     ? s.SeekOn == 1
-                    : button == Button::MemoScan ? s.MemoScanOn == 1
-                                                 : true;
-    if (button != Button::Scan && button != Button::Seek && button != Button::MemoScan)
+    const ScanMode wanted = button == Button::Scan       ? ScanMode::Scan
+                            : button == Button::Seek     ? ScanMode::Seek
+                            : button == Button::MemoScan ? ScanMode::MemoScan
+                                                         : ScanMode::None;
+    if (wanted == ScanMode::None)
         return false;
-    if (!on) {
+    if (p_.scanner.mode() != wanted) {
         const WithoutHold quick(p_.tuner);
         press(button);
     }
@@ -232,12 +233,19 @@ bool Controller::startScanning(Button button) {
 }
 
 void Controller::stopScanning() {
-    if (p_.state.ScanOn == 1)
+    switch (p_.scanner.mode()) {
+    case ScanMode::Scan:
         press(Button::Scan);
-    if (p_.state.SeekOn == 1)
+        break;
+    case ScanMode::Seek:
         press(Button::Seek);
-    if (p_.state.MemoScanOn == 1)
+        break;
+    case ScanMode::MemoScan:
         press(Button::MemoScan);
+        break;
+    case ScanMode::None:
+        break;
+    }
 }
 
 bool Controller::chooseBank(int bank) {

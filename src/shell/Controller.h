@@ -2,6 +2,7 @@
 
 #include "core/ControllerState.h"
 #include "core/FrontPanel.h"
+#include "core/ScanMode.h"
 #include "freqdb/FreqTable.h"
 #include "shell/ViewState.h"
 
@@ -156,6 +157,8 @@ public:
     bool startScanning(Button button);
     // Switches whichever of SCAN, SEEK and MEMO SCAN is on off, as its button does.
     void stopScanning();
+    // What the scanner is doing.
+    ScanMode scanMode() const;
     // Loads BANK 1 to 9 as the keypad's BANK entry does and picks its first slot, which tunes it when a
     // record holds its tag; refuses any other number.
     bool chooseBank(int bank);

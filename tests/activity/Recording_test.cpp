@@ -72,24 +72,31 @@ TEST_F(RecordingTest, TheSourceAndModeOfWhatTuned) {
     struct Case {
         std::int16_t presetShown;
         bool bank;
-        std::int16_t scan, seek, memoScan;
+        ScanMode switchedOn; // by its button
         const char* source;
         ScanMode mode;
     };
     const Case cases[] = {
-        {0, false, 0, 0, 0, "QLM4.mdb", ScanMode::None},     {0, false, 1, 0, 0, "QLM4.mdb", ScanMode::Scan},
-        {0, true, 0, 1, 0, "BANK 2 slot 7", ScanMode::Seek}, {3, true, 0, 0, 1, "MEMO 3", ScanMode::MemoScan},
-        {10, false, 1, 0, 0, "PRIORITY", ScanMode::Scan},
+        {0, false, ScanMode::None, "QLM4.mdb", ScanMode::None},
+        {0, false, ScanMode::Scan, "QLM4.mdb", ScanMode::Scan},
+        {0, true, ScanMode::Seek, "BANK 2 slot 7", ScanMode::Seek},
+        {3, true, ScanMode::MemoScan, "MEMO 3", ScanMode::MemoScan},
+        {10, false, ScanMode::Scan, "PRIORITY", ScanMode::Scan},
     };
-    c.state.BankName = "BANK 2";
-    c.state.BankChannel = 7;
     activity::ControllerTuned tuned(controller);
     for (const Case& k : cases) {
+        c.scanner.allModesOff();
+        if (k.switchedOn == ScanMode::Scan)
+            c.scanner.scanButton();
+        else if (k.switchedOn == ScanMode::Seek)
+            c.scanner.seekButton();
+        else if (k.switchedOn == ScanMode::MemoScan)
+            c.scanner.memoScanButton();
+        // Seek's first step may move the bank slot; the case sets what it describes afterwards.
+        c.state.BankName = "BANK 2";
+        c.state.BankChannel = 7;
         c.state.PresetShown = k.presetShown;
         c.panel.check1.set(k.bank);
-        c.state.ScanOn = k.scan;
-        c.state.SeekOn = k.seek;
-        c.state.MemoScanOn = k.memoScan;
         Hit hit;
         tuned.describe(hit);
         EXPECT_EQ(hit.source, k.source);

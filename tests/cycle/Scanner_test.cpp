@@ -80,7 +80,7 @@ TEST_F(ScannerTest, SeekFromTheLastRecordWrapsWithABeepAndStopsOnTheFirstSignal)
     EXPECT_EQ(prompter.beeps, 1);
     EXPECT_EQ(c.panel.Command3.get(), "&SEEK ON");
     EXPECT_EQ(ticks(4), (std::vector<std::string>{"27.002", "27.003", "27.003", "27.003"}));
-    EXPECT_EQ(c.state.SeekOn, 0);
+    EXPECT_NE(c.scanner.mode(), ScanMode::Seek);
     EXPECT_EQ(c.panel.Command3.get(), "&SEEK");
     EXPECT_EQ(c.panel.Text12.get(), "");
 }
@@ -109,7 +109,7 @@ TEST_F(ScannerTest, LockedSlotsArePassedOverOnlyWithUseLockouts) {
     c.scanner.seekButton();
     EXPECT_EQ(c.panel.GroupChannel.get(), "4");
     EXPECT_EQ(ticks(2), (std::vector<std::string>{"27.005", "27.005"}));
-    EXPECT_EQ(c.state.SeekOn, 0);
+    EXPECT_NE(c.scanner.mode(), ScanMode::Seek);
 }
 
 TEST_F(ScannerTest, LockButtonsNeedBankMode) {
@@ -190,7 +190,7 @@ TEST_F(ScannerTest, ScanningAnEmptyTableEndsTheScan) {
     openTable({}, "empty.mdb");
     c.scanner.scanButton();
     c.cycle.tick();
-    EXPECT_EQ(c.state.ScanOn, 0);
+    EXPECT_NE(c.scanner.mode(), ScanMode::Scan);
     EXPECT_EQ(prompter.texts(), std::vector<std::string>{"The frequency table has no records to scan."});
 }
 

@@ -45,7 +45,7 @@ TEST_F(SplitTest, NormalModeIgnoresTheKeyAndTheButtonSwitchesByHand) {
     board.setKeyed(false);
     c.scanner.scanButton();
     c.split.transmitButton();
-    EXPECT_EQ(c.state.ScanOn, 0);
+    EXPECT_NE(c.scanner.mode(), ScanMode::Scan);
     EXPECT_EQ(c.panel.Command4.get(), "S&CAN");
     EXPECT_EQ(c.panel.Text1.get(), "27.405");
     c.cycle.tick();

@@ -230,18 +230,19 @@ TEST_F(RigConnectionTest, CommandsThatActDoAsTheFrontPanelsControls) {
 
     // g: SCAN for the VFO, MEMO SCAN for the memories, SEEK for a programmed scan; STOP ends them.
     EXPECT_EQ(say("g VFO 0\n"), "RPRT 0\n");
-    EXPECT_EQ(c.state.ScanOn, 1);
+    EXPECT_EQ(c.scanner.mode(), ScanMode::Scan);
     EXPECT_EQ(say("g VFO 0\n"), "RPRT 0\n");
-    EXPECT_EQ(c.state.ScanOn, 1) << "a second start leaves it on, where the button would switch it off";
+    EXPECT_EQ(c.scanner.mode(), ScanMode::Scan)
+        << "a second start leaves it on, where the button would switch it off";
     EXPECT_EQ(say("+g STOP 0\n"), "scan: STOP 0\nRPRT 0\n");
-    EXPECT_EQ(c.state.ScanOn, 0);
+    EXPECT_NE(c.scanner.mode(), ScanMode::Scan);
     EXPECT_EQ(say("g MEM 0\n"), "RPRT 0\n");
-    EXPECT_EQ(c.state.MemoScanOn, 1);
+    EXPECT_EQ(c.scanner.mode(), ScanMode::MemoScan);
     EXPECT_EQ(say("g PROG 0\n"), "RPRT 0\n");
-    EXPECT_EQ(c.state.SeekOn, 1);
-    EXPECT_EQ(c.state.MemoScanOn, 0);
+    EXPECT_EQ(c.scanner.mode(), ScanMode::Seek);
+    EXPECT_NE(c.scanner.mode(), ScanMode::MemoScan);
     EXPECT_EQ(say("g STOP 0\n"), "RPRT 0\n");
-    EXPECT_EQ(c.state.SeekOn, 0);
+    EXPECT_NE(c.scanner.mode(), ScanMode::Seek);
 
     // B loads a bank as the keypad's BANK entry does and picks its first slot.
     settings.WriteSetting("BANK 2", "0", "27.255");

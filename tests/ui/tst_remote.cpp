@@ -196,9 +196,9 @@ private slots:
 
         // g STOP 0 ends the window's scan.
         rig->session.act([&] { rig->controller.press(Button::Scan); });
-        QCOMPARE(rig->c.state.ScanOn, 1);
+        QCOMPARE(rig->c.scanner.mode(), qlm::ScanMode::Scan);
         rigctl({QStringLiteral("g"), QStringLiteral("STOP"), QStringLiteral("0")});
-        QCOMPARE(rig->c.state.ScanOn, 0);
+        QVERIFY(rig->c.scanner.mode() != qlm::ScanMode::Scan);
         QVERIFY(rig->prompter.shown.empty());
     }
 
