@@ -20,7 +20,6 @@ struct ControllerState {
     std::int16_t BankChannel = 0;
     std::int16_t PresetShown = 0;
     std::string PortName;
-    std::int16_t DataBaseBad = 0;
     std::string BankName;
 
     // BankFreq and BankLock made anew: 129 empty entries each, every lock mark gone.

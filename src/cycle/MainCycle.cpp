@@ -63,7 +63,7 @@ void MainCycle::run() {
 
 void MainCycle::openTableAtStart() {
     p_.database.LoadDataBase();
-    if (p_.state.DataBaseBad == -1) {
+    if (p_.database.lastOpenFailed()) {
         p_.prompter.message(Database::notValidMessage(p_.panel.CD1FileName.get()));
         p_.database.ChooseDataBase();
         if (p_.programEnd.requested())

@@ -1,6 +1,5 @@
 #include "freqdb/Database.h"
 
-#include "core/ControllerState.h"
 #include "core/FrontPanel.h"
 #include "core/ProgramEnd.h"
 #include "core/Prompter.h"
@@ -40,11 +39,11 @@ void Database::LoadDataBase() {
         opened = table_.open(name, &why);
     }
     if (opened) {
-        state_.DataBaseBad = 0;
+        lastOpenFailed_ = false;
         return;
     }
     prompter_.message("Not a valid QLM Database file!\n\n" + sentence(why));
-    state_.DataBaseBad = -1;
+    lastOpenFailed_ = true;
 }
 
 void Database::ChooseDataBase() {
@@ -55,7 +54,7 @@ void Database::ChooseDataBase() {
         ~Choosing() { flag = was; }
     } choosing(choosing_);
     // A Cancel after a failed file would only open that file again, and fail again.
-    bool afterFailure = state_.DataBaseBad == -1;
+    bool afterFailure = lastOpenFailed_;
     while (!programEnd_.requested()) {
         const FileDialogRequest request{std::string(kDatabaseFilter), std::string(kDatabaseExtension),
                                         panel_.CD1FileName.get()};
@@ -69,7 +68,7 @@ void Database::ChooseDataBase() {
             continue;
         }
         LoadDataBase();
-        if (state_.DataBaseBad != -1 || programEnd_.requested())
+        if (!lastOpenFailed_ || programEnd_.requested())
             return;
         prompter_.message(notValidMessage(panel_.CD1FileName.get()));
         afterFailure = true;

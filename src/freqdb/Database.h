@@ -7,7 +7,6 @@
 
 namespace qlm {
 
-struct ControllerState;
 struct FrontPanel;
 class FreqTable;
 class Prompter;
@@ -19,13 +18,14 @@ inline constexpr std::string_view kDatabaseExtension = "mdb";
 // Opening the database file that the file dialog CD1 names.
 class Database {
 public:
-    Database(ControllerState& state, FrontPanel& panel, FreqTable& table, Prompter& prompter,
-             ProgramEnd& programEnd)
-        : state_(state), panel_(panel), table_(table), prompter_(prompter), programEnd_(programEnd) {}
+    Database(FrontPanel& panel, FreqTable& table, Prompter& prompter, ProgramEnd& programEnd)
+        : panel_(panel), table_(table), prompter_(prompter), programEnd_(programEnd) {}
 
-    // Opens the file named by CD1; the outcome is left in DataBaseBad (0 or -1). A file another program
-    // holds locked is tried once more after a short wait. The message after a failure gives its reason.
+    // Opens the file named by CD1; lastOpenFailed() then tells the outcome. A file another program holds
+    // locked is tried once more after a short wait. The message after a failure gives its reason.
     void LoadDataBase();
+    // Whether the last open failed (`DataBaseBad` = -1 of old), until a file opens.
+    bool lastOpenFailed() const { return lastOpenFailed_; }
     // The file dialog, again and again, until a file opens. Cancel re-opens the file that was named; once
     // a file has failed, Cancel offers to quit QLM instead, leaving the settings as they were. Returns
     // early when the program's end is requested.
@@ -42,12 +42,12 @@ public:
     void setLockWait(std::function<void()> wait) { lockWait_ = std::move(wait); }
 
 private:
-    ControllerState& state_;
     FrontPanel& panel_;
     FreqTable& table_;
     Prompter& prompter_;
     ProgramEnd& programEnd_;
     std::function<void()> lockWait_;
+    bool lastOpenFailed_ = false;
     bool choosing_ = false;
 };
 

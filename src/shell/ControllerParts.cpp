@@ -5,7 +5,7 @@ namespace qlm {
 ControllerParts::ControllerParts(PortIo& io, SettingsFile& settings, Prompter& prompter, Clock& clock)
     : settings(settings), prompter(prompter), table(prompter), port(io, state, prompter),
       portSettings(state, panel, port), tuner(state, panel, table, port, prompter, clock),
-      database(state, panel, table, prompter, programEnd), databasePanel(table, tuner, database, prompter),
+      database(panel, table, prompter, programEnd), databasePanel(table, tuner, database, prompter),
       entry(state, panel, table, tuner, prompter), bank(state, requests, panel, settings, prompter, entry),
       presets(state, panel, settings, table, tuner, prompter), keypad(state, requests, panel, prompter, bank),
       scanner(state, panel, table, tuner, entry, presets, prompter),

@@ -31,7 +31,7 @@ TEST_F(ChannelMenuTest, TableImportStoresThePendingEditFirstAndShowsTheTableAnew
                                                                 "45|27.255|CB CH 23|1"}));
     EXPECT_EQ(c.table.recordCount(), 3u);
     EXPECT_EQ(c.table.TextFREQ(), "26.965") << "open again, on the first record";
-    EXPECT_EQ(c.state.DataBaseBad, 0);
+    EXPECT_FALSE(c.database.lastOpenFailed());
 }
 
 TEST_F(ChannelMenuTest, RefusedTableImportLeavesTheCursorAndItsEditAlone) {

@@ -19,7 +19,7 @@ TEST_F(DatabaseTest, CancelReopensTheFileThatWasOpenWithTheCursorOnItsFirstRecor
     EXPECT_EQ(prompter.dialogs[0].currentFile, path);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(c.table.TextFREQ(), "27.255");
-    EXPECT_EQ(c.state.DataBaseBad, 0);
+    EXPECT_FALSE(c.database.lastOpenFailed());
 }
 
 TEST_F(DatabaseTest, CancelWithNoFileYetExplainsAndAsksAgain) {
@@ -66,7 +66,7 @@ TEST_F(DatabaseTest, TheMessageGivesTheReasonTheOpenGave) {
         prompter.forget();
         c.panel.CD1FileName.set(k.make());
         c.database.LoadDataBase();
-        EXPECT_EQ(c.state.DataBaseBad, -1) << k.name;
+        EXPECT_TRUE(c.database.lastOpenFailed()) << k.name;
         EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Not a valid QLM Database file!\n\n" +
                                                              std::string(k.reason)})
             << k.name;
@@ -99,7 +99,7 @@ TEST_F(DatabaseTest, ALockedFileIsTriedOnceMoreAfterAShortWait) {
     });
     c.database.LoadDataBase();
     EXPECT_EQ(waits, 1);
-    EXPECT_EQ(c.state.DataBaseBad, 0);
+    EXPECT_FALSE(c.database.lastOpenFailed());
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(c.table.TextFREQ(), "27.405");
 
@@ -109,7 +109,7 @@ TEST_F(DatabaseTest, ALockedFileIsTriedOnceMoreAfterAShortWait) {
     c.database.setLockWait([&] { ++waits; });
     c.database.LoadDataBase();
     EXPECT_EQ(waits, 1);
-    EXPECT_EQ(c.state.DataBaseBad, -1);
+    EXPECT_TRUE(c.database.lastOpenFailed());
     EXPECT_EQ(prompter.texts(), std::vector<std::string>{
                                     "Not a valid QLM Database file!\n\nAnother program has the file locked."});
 }
