@@ -4,6 +4,7 @@
 #include "shell/Controller.h"
 #include "ui/ArrowPicture.h"
 #include "ui/Fonts.h"
+#include "ui/Layouts.h"
 #include "ui/LogoPanel.h"
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
@@ -30,23 +31,22 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
     up->setIcon(ArrowPicture::icon(ArrowPicture::Direction::Up));
     for (auto* b : {down, up})
         b->setIconSize(QSize(ArrowPicture::kSize, ArrowPicture::kSize));
-    Look::place(down, 120, 120, 975, 975);
-    Look::place(up, 1080, 120, 975, 975);
+    Look::place(down, layout::kControl);
+    Look::place(up, layout::kControl);
 
     struct Mode {
         const char* name;
         const TextField& caption;
         std::function<void()> action;
-        int left, top, width, height;
     };
     const Mode modes[] = {
-        {"Command4", panel.Command4, [&c] { c.press(Button::Scan); }, 2040, 120, 1095, 975},
-        {"Command3", panel.Command3, [&c] { c.press(Button::Seek); }, 3120, 120, 1095, 975},
+        {"Command4", panel.Command4, [&c] { c.press(Button::Scan); }},
+        {"Command3", panel.Command3, [&c] { c.press(Button::Seek); }},
     };
     for (const auto& m : modes) {
         auto* b = new PanelButton(this, session, m.name, m.caption, m.action);
         b->setFont(modeFont);
-        Look::place(b, m.left, m.top, m.width, m.height);
+        Look::place(b, layout::kControl);
         captioned_.push_back(b);
     }
     auto* lock =
@@ -55,11 +55,11 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
                                    [&c] { c.press(Button::Unlock); });
     lock->setFont(modeFont);
     unlock->setFont(modeFont);
-    Look::place(lock, 4200, 120, 1095, 495);
-    Look::place(unlock, 4200, 600, 1095, 495);
+    Look::place(lock, layout::kControl);
+    Look::place(unlock, layout::kControl);
 
     auto* logo = new LogoPanel(this, std::move(showAbout));
-    Look::place(logo, 5400, 240, 975, 855);
+    Look::place(logo, layout::kControl);
 
     for (int n = 1; n <= 9; ++n) {
         const std::string name = "pre" + std::to_string(n) + "BTN";
@@ -68,13 +68,13 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
         QFont f = presetFont;
         f.setBold(true);
         b->setFont(f);
-        Look::place(b, 120 + 240 * (n - 1), 1200, 255, 375);
+        Look::place(b, layout::kControl);
         presets_[static_cast<std::size_t>(n)] = b;
     }
     auto* priority =
         new PanelButton(this, session, "pre0BTN", QStringLiteral("PRIORITY "), [&c] { c.pressPreset(10); });
     priority->setFont(presetFont);
-    Look::place(priority, 2280, 1200, 1335, 375);
+    Look::place(priority, layout::kControl);
     presets_[0] = priority;
 
     auto* memoScan =
@@ -84,8 +84,8 @@ ControlPanel::ControlPanel(QWidget* parent, Session& session, std::function<void
         b->setFont(presetFont);
         captioned_.push_back(b);
     }
-    Look::place(memoScan, 3600, 1200, 1455, 375);
-    Look::place(memo, 5040, 1200, 1455, 375);
+    Look::place(memoScan, layout::kControl);
+    Look::place(memo, layout::kControl);
     syncPresetFonts();
 }
 

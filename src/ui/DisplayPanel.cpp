@@ -3,6 +3,7 @@
 #include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
+#include "ui/Layouts.h"
 #include "ui/Look.h"
 #include "ui/PanelField.h"
 
@@ -10,14 +11,13 @@ namespace qlm::ui {
 
 namespace {
 
-void captionBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                int height) {
+void captionBox(QWidget* parent, const char* name, const char* caption) {
     auto* box = new QLineEdit(QString::fromLatin1(caption), parent);
     Look::name(box, name, box->text());
     Look::captionBox(box);
     // A text box draws its text at the top, so the field below may cover the box's lower edge.
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Look::place(box, left, top, width, height);
+    Look::place(box, layout::kDisplay);
 }
 
 } // namespace
@@ -29,39 +29,38 @@ DisplayPanel::DisplayPanel(QWidget* parent, Session& session) : QFrame(parent) {
     Controller& c = session.controller();
     FrontPanel& panel = c.panel();
 
-    auto field = [&](const char* name, const char* spoken, TextField& text, int left, int top, int width,
-                     int height) {
+    auto field = [&](const char* name, const char* spoken, TextField& text) {
         auto* f = new PanelField(this, session, text);
         Look::name(f, name, QString::fromLatin1(spoken));
-        Look::place(f, left, top, width, height);
+        Look::place(f, layout::kDisplay);
         fields_.push_back(f);
         return f;
     };
 
-    captionBox(this, "Text5", "MEGAHERTZ", 120, 120, 1332, 372);
-    auto* text1 = field("Text1", "MEGAHERTZ", panel.Text1, 135, 360, 1356, 732);
+    captionBox(this, "Text5", "MEGAHERTZ");
+    auto* text1 = field("Text1", "MEGAHERTZ", panel.Text1);
     Look::lcdField(text1, 27.75);
     text1->onEnter([&c] { c.press(Controller::Button::FrequencyEnter); });
 
-    captionBox(this, "Text6", "CHANNEL", 2280, 120, 972, 372);
-    auto* text2 = field("Text2", "CHANNEL", panel.Text2, 2280, 360, 855, 735);
+    captionBox(this, "Text6", "CHANNEL");
+    auto* text2 = field("Text2", "CHANNEL", panel.Text2);
     Look::lcdField(text2, 27.75);
     text2->onEnter([&c] { c.press(Controller::Button::ChannelEnter); });
 
-    auto* text3 = field("Text3", "CHANNEL ID", panel.Text3, 3225, 405, 3165, 615);
+    auto* text3 = field("Text3", "CHANNEL ID", panel.Text3);
     Look::lcdField(text3, 27.75);
     text3->setFrame(false);
 
-    captionBox(this, "Text7", "FREQUENCY SET", 3120, 1080, 1692, 300);
-    auto* text9 = field("Text9", "FREQUENCY SET", panel.Text9, 4800, 1020, 1665, 420);
+    captionBox(this, "Text7", "FREQUENCY SET");
+    auto* text9 = field("Text9", "FREQUENCY SET", panel.Text9);
     Look::tealField(text9, Fonts::font(Fonts::Face::Sans, 12, true));
     text9->showEnd();
 
-    auto* text12 = field("Text12", "STATUS", panel.Text12, 120, 1200, 3012, 552);
+    auto* text12 = field("Text12", "STATUS", panel.Text12);
     Look::lcdField(text12, 19.5);
 
-    captionBox(this, "Text13", "STATION L/O", 3120, 1410, 1332, 288);
-    auto* text14 = field("Text14", "STATION L/O", panel.Text14, 4800, 1455, 1650, 375);
+    captionBox(this, "Text13", "STATION L/O");
+    auto* text14 = field("Text14", "STATION L/O", panel.Text14);
     Look::tealField(text14, Fonts::lcd(10.5));
 }
 

@@ -4,6 +4,7 @@
 #include "shell/Controller.h"
 #include "ui/BankCombo.h"
 #include "ui/Fonts.h"
+#include "ui/Layouts.h"
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
 #include "ui/PanelField.h"
@@ -18,7 +19,7 @@ KeypadPanel::KeypadPanel(QWidget* parent, Session& session) : QFrame(parent) {
     Look::name(bankList_, "Combo1", QStringLiteral("BANK LIST"));
     Look::colours(bankList_, Look::kCyan, Look::kBlack);
     bankList_->setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
-    Look::place(bankList_, 120, 120, 1812, 315);
+    Look::place(bankList_, layout::kKeypad);
 
     addDisplay(session);
     addKeys(session);
@@ -30,7 +31,7 @@ void KeypadPanel::addDisplay(Session& session) {
     Look::name(display, "SSPanel2", QStringLiteral("Keypad display"));
     Look::panel3d(display);
     Look::colours(display, Look::kCyan, Look::kBlack);
-    Look::place(display, 120, 480, 1815, 1575);
+    Look::place(display, layout::kKeypad);
 
     struct Field {
         const char* name;
@@ -38,20 +39,19 @@ void KeypadPanel::addDisplay(Session& session) {
         TextField& text;
         double points;
         bool border;
-        int left, top, width, height;
     };
     const Field fields[] = {
-        {"KeyPadCAPTION", "KEYPAD MODE", panel.KeyPadCAPTION, 10.5, false, 120, 120, 1572, 372},
-        {"TextBuilder1", "KEYPAD ENTRY", panel.TextBuilder1, 18, false, 360, 495, 1095, 390},
-        {"GroupChannel", "BANK SLOT", panel.GroupChannel, 18, false, 120, 1080, 612, 396},
-        {"Text10", "BANK", panel.Text10, 12, true, 720, 1080, 972, 390},
+        {"KeyPadCAPTION", "KEYPAD MODE", panel.KeyPadCAPTION, 10.5, false},
+        {"TextBuilder1", "KEYPAD ENTRY", panel.TextBuilder1, 18, false},
+        {"GroupChannel", "BANK SLOT", panel.GroupChannel, 18, false},
+        {"Text10", "BANK", panel.Text10, 12, true},
     };
     for (const auto& f : fields) {
         auto* field = new PanelField(display, session, f.text);
         Look::name(field, f.name, QString::fromLatin1(f.spoken));
         Look::lcdField(field, f.points);
         field->setFrame(f.border);
-        Look::place(field, f.left, f.top, f.width, f.height);
+        Look::place(field, layout::kKeypadDisplay);
         fields_.push_back(field);
     }
     fields_[1]->setAlignment(Qt::AlignCenter);
@@ -70,39 +70,38 @@ void KeypadPanel::addKeys(Session& session) {
         const char d = digits[i];
         auto* key = new PanelButton(this, session, digitNames[i], QString(QChar::fromLatin1(d)),
                                     [&c, d] { c.typeDigit(d); });
-        Look::place(key, 120 + 600 * (i % 3), 2160 + 360 * (i / 3), 612, 372);
+        Look::place(key, layout::kKeypad);
     }
     auto* clear =
         new PanelButton(this, session, "TBclr", QStringLiteral("CLR"), [&c] { c.press(Key::Clear); });
     clear->setFont(bold);
-    Look::place(clear, 1320, 3240, 612, 372);
+    Look::place(clear, layout::kKeypad);
     auto* enter =
         new PanelButton(this, session, "EnterBTN", QStringLiteral("ENTER"), [&c] { c.press(Key::Enter); });
     enter->setFont(bold);
-    Look::place(enter, 120, 3720, 1815, 375);
+    Look::place(enter, layout::kKeypad);
 
     struct Command {
         const char* name;
         const char* caption;
         Key key;
-        int top, height;
     };
     const Command commands[] = {
-        {"RecallBTN", "RECALL", Key::Recall, 240, 405},
-        {"BANKbtn", "BANK", Key::Bank, 720, 390},
-        {"TXbtn", "TX", Key::Tx, 1200, 390},
-        {"TBenter", "RX", Key::Rx, 1680, 375},
-        {"StoreBTN", "STORE", Key::Store, 2160, 375},
-        {"AddComboBTN", "INSERT", Key::Insert, 2520, 375},
-        {"deleteBTN", "DELETE", Key::Delete, 2880, 375},
-        {"ImportBTN", "IMPORT", Key::Import, 3240, 375},
-        {"ALLclrBTN", "CANCEL", Key::Cancel, 3720, 375},
+        {"RecallBTN", "RECALL", Key::Recall},
+        {"BANKbtn", "BANK", Key::Bank},
+        {"TXbtn", "TX", Key::Tx},
+        {"TBenter", "RX", Key::Rx},
+        {"StoreBTN", "STORE", Key::Store},
+        {"AddComboBTN", "INSERT", Key::Insert},
+        {"deleteBTN", "DELETE", Key::Delete},
+        {"ImportBTN", "IMPORT", Key::Import},
+        {"ALLclrBTN", "CANCEL", Key::Cancel},
     };
     for (const auto& cmd : commands) {
         auto* b = new PanelButton(this, session, cmd.name, QString::fromLatin1(cmd.caption),
                                   [&c, key = cmd.key] { c.press(key); });
         b->setFont(plain);
-        Look::place(b, 2040, cmd.top, 855, cmd.height);
+        Look::place(b, layout::kKeypad);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/LogoPanel.h"
 
 #include "ui/Fonts.h"
+#include "ui/Layouts.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -31,18 +32,20 @@ LogoPanel::LogoPanel(QWidget* parent, std::function<void()> showAbout)
     setCursor(Qt::PointingHandCursor);
 
     const QFont logo = Fonts::font(Fonts::Face::Casual, 25.5, false, true);
-    auto* label1 = logoLabel(this, "Label1", QStringLiteral("QLM "),
-                             Fonts::fitted(logo, QStringLiteral("QLM"), px(735) - 2), Look::kMaroon);
-    Look::place(label1, 120, 0, 735, 495);
+    auto* label1 =
+        logoLabel(this, "Label1", QStringLiteral("QLM "),
+                  Fonts::fitted(logo, QStringLiteral("QLM"), px(layout::kLogo.spot("Label1").width) - 2),
+                  Look::kMaroon);
+    Look::place(label1, layout::kLogo);
 
     auto* label5 = logoLabel(this, "Label5", QStringLiteral("4"),
                              Fonts::font(Fonts::Face::Casual, 15.75, true), Look::kMaroon);
     Look::fill(label5, Look::kLightGrey);
-    Look::place(label5, 360, 360, 255, 375);
+    Look::place(label5, layout::kLogo);
 
     auto* label9a = logoLabel(this, "label9a", QStringLiteral("dx"),
                               Fonts::font(Fonts::Face::Casual, 15.75, false, true), Look::kGrey);
-    Look::place(label9a, 600, 480, 375, 495);
+    Look::place(label9a, layout::kLogo);
 
     // The substitute face sets the L lower than the layout's face did: "4" must not hide its foot.
     label1->raise();

@@ -1,6 +1,7 @@
 #include "ui/Look.h"
 
 #include "ui/Fonts.h"
+#include "ui/Layouts.h"
 #include "ui/Twips.h"
 
 #include <QFrame>
@@ -11,8 +12,9 @@
 
 namespace qlm::ui {
 
-void Look::place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twipsRect(left, top, width, height));
+void Look::place(QWidget* widget, const Layout& layout) {
+    const Spot& s = layout.spot(widget->objectName().toStdString());
+    widget->setGeometry(twipsRect(s.left, s.top, s.width, s.height));
 }
 
 void Look::name(QWidget* widget, const char* objectName, const QString& accessibleName) {

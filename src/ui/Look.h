@@ -12,6 +12,8 @@ class QWidget;
 
 namespace qlm::ui {
 
+struct Layout;
+
 // The looks in one place: the colours and frames the layout names, the place of every control, and the
 // colours of the windows QLM adds (the band chart, the board's lamps). Widgets and dialogs take their
 // colours and frame styles from here.
@@ -36,8 +38,8 @@ public:
     static inline const QColor kLampDark{0x4a, 0x10, 0x10};
     static inline const QColor kLampRim{0x40, 0x40, 0x40};
 
-    // Puts a control at its place and size in twips, in its container's client area.
-    static void place(QWidget* widget, int left, int top, int width, int height);
+    // Puts a control at its place and size in the layout table of its container, found by its object name.
+    static void place(QWidget* widget, const Layout& layout);
     // The control's name for tests and for anyone driving the window from outside.
     static void name(QWidget* widget, const char* objectName, const QString& accessibleName);
     // A caption as a screen reader says it: no access-key ampersand, no trailing blanks.

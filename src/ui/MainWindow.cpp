@@ -13,6 +13,7 @@
 #include "ui/Fonts.h"
 #include "ui/HelpWindow.h"
 #include "ui/KeypadPanel.h"
+#include "ui/Layouts.h"
 #include "ui/Look.h"
 #include "ui/OptionBar.h"
 #include "ui/PortSettingsDialog.h"
@@ -45,26 +46,27 @@ MainWindow::MainWindow(Session& session, SimulatedBoard* board, QWidget* parent)
     setCentralWidget(client);
 
     display_ = new DisplayPanel(client, session);
-    Look::place(display_, 120, 0, 6600, 1935);
+    Look::place(display_, layout::kWindow);
     controls_ = new ControlPanel(client, session, [this] { showAbout(); });
-    Look::place(controls_, 120, 1800, 6615, 1695);
+    Look::place(controls_, layout::kWindow);
     options_ = new OptionBar(client, session);
-    Look::place(options_, 120, 3600, 6615, 495);
+    Look::place(options_, layout::kWindow);
     split_ = new SplitPanel(client, session);
-    Look::place(split_, 120, 4080, 9750, 975);
+    Look::place(split_, layout::kWindow);
     keypad_ = new KeypadPanel(client, session);
-    Look::place(keypad_, 6840, -105, 3015, 4215);
+    Look::place(keypad_, layout::kWindow);
     database_ = new DatabasePanelWidget(session, client);
     database_->setObjectName(QStringLiteral("SSFrame3"));
-    Look::place(database_, 6840, 0, 3015, 4095);
+    Look::place(database_, layout::kWindow);
     portSettings_ = new PortSettingsDialog(session, this);
 
     buildMenus();
     applyView(false);
 
-    // The client area at its place on the screen and 9990 x 4140 twips, below the menu bar.
+    // The client area at its place on the screen and of its layout's size, below the menu bar.
     const int menuHeight = menuBar()->sizeHint().height();
-    setGeometry(QRect(QPoint(px(690), px(1635) - menuHeight), twipsSize(9990, 4140) + QSize(0, menuHeight)));
+    setGeometry(QRect(QPoint(px(690), px(1635) - menuHeight),
+                      twipsSize(layout::kWindow.width, layout::kWindow.height) + QSize(0, menuHeight)));
 
     connect(&cycle_, &CycleTimer::timeout, &session_, &Session::tick);
     connect(&session_, &Session::changed, this, &MainWindow::sync);
@@ -240,7 +242,8 @@ void MainWindow::showRemote(RemoteServer& server) {
                                : host) +
                           QLatin1Char(':') + QString::number(server.port());
     // Who beyond this machine can reach it stays in view for as long as it is on.
-    const QString exposure = server.exposure().isEmpty() ? QString() : QStringLiteral(": ") + server.exposure();
+    const QString exposure =
+        server.exposure().isEmpty() ? QString() : QStringLiteral(": ") + server.exposure();
     auto show = [this, where, exposure](int count) {
         const QString clients = count == 0   ? QStringLiteral("no clients")
                                 : count == 1 ? QStringLiteral("1 client")

@@ -2,6 +2,7 @@
 
 #include "runtime/Session.h"
 #include "shell/Controller.h"
+#include "ui/Layouts.h"
 #include "ui/Look.h"
 
 #include <QCheckBox>
@@ -18,18 +19,17 @@ OptionBar::OptionBar(QWidget* parent, Session& session) : QFrame(parent) {
         const char* name;
         const char* caption;
         CheckBox& state;
-        int left, width;
     };
     const Option options[] = {
-        {"check1", "Use &BANK", panel.check1, 240, 1575},
-        {"check3", "Use LOC&KOUTS", panel.check3, 2040, 2055},
-        {"check2", "Use &PRIORITY", panel.check2, 4320, 2175},
+        {"check1", "Use &BANK", panel.check1},
+        {"check3", "Use LOC&KOUTS", panel.check3},
+        {"check2", "Use &PRIORITY", panel.check2},
     };
     for (const auto& o : options) {
         auto* box = new QCheckBox(QString::fromLatin1(o.caption), this);
         Look::name(box, o.name, box->text());
         Look::greyBar(box);
-        Look::place(box, o.left, 120, o.width, 255);
+        Look::place(box, layout::kOptions);
         CheckBox* state = &o.state;
         connect(box, &QCheckBox::clicked, this,
                 [&session, state](bool checked) { session.act([&] { state->set(checked); }); });

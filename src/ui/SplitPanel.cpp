@@ -3,6 +3,7 @@
 #include "runtime/Session.h"
 #include "shell/Controller.h"
 #include "ui/Fonts.h"
+#include "ui/Layouts.h"
 #include "ui/Look.h"
 #include "ui/PanelButton.h"
 #include "ui/PanelField.h"
@@ -16,14 +17,13 @@ namespace qlm::ui {
 
 namespace {
 
-void darkLabel(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-               int height) {
+void darkLabel(QWidget* parent, const char* name, const char* caption) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     Look::name(label, name, label->text());
     Look::colours(label, Look::kLightGrey, Look::kBlack);
     label->setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Look::place(label, left, top, width, height);
+    Look::place(label, layout::kSplitLine);
 }
 
 } // namespace
@@ -38,29 +38,29 @@ SplitPanel::SplitPanel(QWidget* parent, Session& session) : QFrame(parent), sess
     Look::name(inner, "SSPanel1", QStringLiteral("TX frequency and split mode"));
     Look::panel3d(inner);
     Look::colours(inner, Look::kLightGrey, Look::kBlack);
-    Look::place(inner, 120, 240, 6615, 630);
+    Look::place(inner, layout::kSplit);
 
-    darkLabel(inner, "Label6", "TX FREQUENCY", 120, 120, 1572, 252);
+    darkLabel(inner, "Label6", "TX FREQUENCY");
     auto* tx = new PanelField(inner, session, panel.TX);
     Look::name(tx, "TX", QStringLiteral("TX FREQUENCY"));
     Look::lcdField(tx, 19.5);
     tx->setFrame(false);
-    Look::place(tx, 1680, 120, 1092, 432);
+    Look::place(tx, layout::kSplitLine);
 
-    darkLabel(inner, "Label2", "SPLIT MODE", 2880, 120, 1215, 255);
+    darkLabel(inner, "Label2", "SPLIT MODE");
     auto* status = new PanelField(inner, session, panel.SplitSTAT);
     Look::name(status, "SplitSTAT", QStringLiteral("SPLIT MODE"));
     Look::lcdField(status, 16.5);
     status->setFrame(false);
-    Look::place(status, 4200, 120, 1995, 435);
+    Look::place(status, layout::kSplitLine);
     fields_ = {tx, status};
 
     normal_ = new QRadioButton(QStringLiteral("NORMAL"), this);
     split_ = new QRadioButton(QStringLiteral("S P L I T"), this);
     Look::name(normal_, "OPTIONsplit1", normal_->text());
     Look::name(split_, "OPTIONsplit2", QStringLiteral("SPLIT"));
-    Look::place(normal_, 6840, 240, 1095, 255);
-    Look::place(split_, 6840, 600, 975, 255);
+    Look::place(normal_, layout::kSplit);
+    Look::place(split_, layout::kSplit);
     for (QRadioButton* option : {normal_, split_}) {
         // This style's round button and its gap are wider than the layout's, so the caption is condensed.
         const int button = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) +
@@ -75,7 +75,7 @@ SplitPanel::SplitPanel(QWidget* parent, Session& session) : QFrame(parent), sess
     transmit_ = new PanelButton(this, session, "TransmitBTN", panel.TransmitBTN,
                                 [&c] { c.press(Controller::Button::Transmit); });
     transmit_->setFont(Fonts::font(Fonts::Face::Sans, 8.25, true));
-    Look::place(transmit_, 8040, 240, 1575, 495);
+    Look::place(transmit_, layout::kSplit);
     sync();
 }
 

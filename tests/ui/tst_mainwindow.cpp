@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "ui/Fonts.h"
+#include "ui/Layouts.h"
 #include "ui/LogoPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
@@ -165,8 +166,10 @@ private slots:
     void init() { rig = std::make_unique<Rig>(); }
     void cleanup() { rig.reset(); }
 
-    void controlAtItsPlaceWithItsText_data();
-    void controlAtItsPlaceWithItsText();
+    void controlShowsItsText_data();
+    void controlShowsItsText();
+    void layoutTablesHoldTheWindow_data();
+    void layoutTablesHoldTheWindow();
     void looksOfTheDisplay();
     void menus();
     void views_data();
@@ -187,106 +190,144 @@ private slots:
     void remoteControlBeyondThisMachineSaysWhoCanReachIt();
 };
 
-void MainWindowTest::controlAtItsPlaceWithItsText_data() {
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
+void MainWindowTest::controlShowsItsText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("spoken");
     struct Row {
         const char* name;
-        int left, top, width, height;
         const char* text;
         const char* spoken;
     };
     const Row rows[] = {
-        {"Panel3D2", 120, 0, 6600, 1935, "", "Display"},
-        {"Text5", 120, 120, 1332, 372, "MEGAHERTZ", "MEGAHERTZ"},
-        {"Text1", 135, 360, 1356, 732, "QLM", "MEGAHERTZ"},
-        {"Text6", 2280, 120, 972, 372, "CHANNEL", "CHANNEL"},
-        {"Text2", 2280, 360, 855, 735, "4.0", "CHANNEL"},
-        {"Text3", 3225, 405, 3165, 615, "DX ", "CHANNEL ID"},
-        {"Text7", 3120, 1080, 1692, 300, "FREQUENCY SET", "FREQUENCY SET"},
-        {"Text9", 4800, 1020, 1665, 420, "27 MHz PLL control", "FREQUENCY SET"},
-        {"Text12", 120, 1200, 3012, 552, "STAND BY.....", "STATUS"},
-        {"Text13", 3120, 1410, 1332, 288, "STATION L/O", "STATION L/O"},
-        {"Text14", 4800, 1455, 1650, 375, "parallel port", "STATION L/O"},
-        {"SSFrame1", 120, 1800, 6615, 1695, "", "Tuning"},
-        {"Command2", 120, 120, 975, 975, "", "TUNE DOWN"},
-        {"Command1", 1080, 120, 975, 975, "", "TUNE UP"},
-        {"Command4", 2040, 120, 1095, 975, "S&CAN ", "SCAN"},
-        {"Command3", 3120, 120, 1095, 975, "&SEEK", "SEEK"},
-        {"Command5", 4200, 120, 1095, 495, "&LOCK", "LOCK"},
-        {"Command6", 4200, 600, 1095, 495, "&UN LOCK", "UN LOCK"},
-        {"SSPanel3", 5400, 240, 975, 855, "", "About QLM"},
-        {"Label1", 120, 0, 735, 495, "QLM ", "QLM"},
-        {"Label5", 360, 360, 255, 375, "4", "4"},
-        {"label9a", 600, 480, 375, 495, "dx", "dx"},
-        {"pre1BTN", 120, 1200, 255, 375, "&1", "1"},
-        {"pre2BTN", 360, 1200, 255, 375, "&2", "2"},
-        {"pre5BTN", 1080, 1200, 255, 375, "&5", "5"},
-        {"pre9BTN", 2040, 1200, 255, 375, "&9", "9"},
-        {"pre0BTN", 2280, 1200, 1335, 375, "PRIORITY ", "PRIORITY"},
-        {"memoscan", 3600, 1200, 1455, 375, "MEMO SC&AN", "MEMO SCAN"},
-        {"preMEMO", 5040, 1200, 1455, 375, "&MEMO", "MEMO"},
-        {"Panel3D1", 120, 3600, 6615, 495, "", "Options"},
-        {"check1", 240, 120, 1575, 255, "Use &BANK", "Use BANK"},
-        {"check3", 2040, 120, 2055, 255, "Use LOC&KOUTS", "Use LOCKOUTS"},
-        {"check2", 4320, 120, 2175, 255, "Use &PRIORITY", "Use PRIORITY"},
-        {"SSFrame2", 120, 4080, 9750, 975, "", "Split transmit"},
-        {"SSPanel1", 120, 240, 6615, 630, "", "TX frequency and split mode"},
-        {"Label6", 120, 120, 1572, 252, "TX FREQUENCY", "TX FREQUENCY"},
-        {"TX", 1680, 120, 1092, 432, "27.345", "TX FREQUENCY"},
-        {"Label2", 2880, 120, 1215, 255, "SPLIT MODE", "SPLIT MODE"},
-        {"SplitSTAT", 4200, 120, 1995, 435, "DISABLED", "SPLIT MODE"},
-        {"OPTIONsplit1", 6840, 240, 1095, 255, "NORMAL", "NORMAL"},
-        {"OPTIONsplit2", 6840, 600, 975, 255, "S P L I T", "SPLIT"},
-        {"TransmitBTN", 8040, 240, 1575, 495, "RECEIVING", "RECEIVING"},
-        {"Frame1", 6840, -105, 3015, 4215, "", "Keypad"},
-        {"Combo1", 120, 120, 1812, 315, "27.555", "BANK LIST"},
-        {"SSPanel2", 120, 480, 1815, 1575, "", "Keypad display"},
-        {"KeyPadCAPTION", 120, 120, 1572, 372, "", "KEYPAD MODE"},
-        {"TextBuilder1", 360, 495, 1095, 390, "", "KEYPAD ENTRY"},
-        {"GroupChannel", 120, 1080, 612, 396, "128", "BANK SLOT"},
-        {"Text10", 720, 1080, 972, 390, "BANK 1", "BANK"},
-        {"TB1", 120, 2160, 612, 372, "1", "1"},
-        {"TB3", 1320, 2160, 612, 372, "3", "3"},
-        {"TB5", 720, 2520, 612, 372, "5", "5"},
-        {"TB7", 120, 2880, 612, 372, "7", "7"},
-        {"TBdot", 120, 3240, 612, 372, ".", "."},
-        {"TB0", 720, 3240, 612, 372, "0", "0"},
-        {"TBclr", 1320, 3240, 612, 372, "CLR", "CLR"},
-        {"EnterBTN", 120, 3720, 1815, 375, "ENTER", "ENTER"},
-        {"RecallBTN", 2040, 240, 855, 405, "RECALL", "RECALL"},
-        {"BANKbtn", 2040, 720, 855, 390, "BANK", "BANK"},
-        {"TXbtn", 2040, 1200, 855, 390, "TX", "TX"},
-        {"TBenter", 2040, 1680, 855, 375, "RX", "RX"},
-        {"StoreBTN", 2040, 2160, 855, 375, "STORE", "STORE"},
-        {"AddComboBTN", 2040, 2520, 855, 375, "INSERT", "INSERT"},
-        {"deleteBTN", 2040, 2880, 855, 375, "DELETE", "DELETE"},
-        {"ImportBTN", 2040, 3240, 855, 375, "IMPORT", "IMPORT"},
-        {"ALLclrBTN", 2040, 3720, 855, 375, "CANCEL", "CANCEL"},
-        {"SSFrame3", 6840, 0, 3015, 4095, "", ""},
+        {"Panel3D2", "", "Display"},
+        {"Text5", "MEGAHERTZ", "MEGAHERTZ"},
+        {"Text1", "QLM", "MEGAHERTZ"},
+        {"Text6", "CHANNEL", "CHANNEL"},
+        {"Text2", "4.0", "CHANNEL"},
+        {"Text3", "DX ", "CHANNEL ID"},
+        {"Text7", "FREQUENCY SET", "FREQUENCY SET"},
+        {"Text9", "27 MHz PLL control", "FREQUENCY SET"},
+        {"Text12", "STAND BY.....", "STATUS"},
+        {"Text13", "STATION L/O", "STATION L/O"},
+        {"Text14", "parallel port", "STATION L/O"},
+        {"SSFrame1", "", "Tuning"},
+        {"Command2", "", "TUNE DOWN"},
+        {"Command1", "", "TUNE UP"},
+        {"Command4", "S&CAN ", "SCAN"},
+        {"Command3", "&SEEK", "SEEK"},
+        {"Command5", "&LOCK", "LOCK"},
+        {"Command6", "&UN LOCK", "UN LOCK"},
+        {"SSPanel3", "", "About QLM"},
+        {"Label1", "QLM ", "QLM"},
+        {"Label5", "4", "4"},
+        {"label9a", "dx", "dx"},
+        {"pre1BTN", "&1", "1"},
+        {"pre2BTN", "&2", "2"},
+        {"pre5BTN", "&5", "5"},
+        {"pre9BTN", "&9", "9"},
+        {"pre0BTN", "PRIORITY ", "PRIORITY"},
+        {"memoscan", "MEMO SC&AN", "MEMO SCAN"},
+        {"preMEMO", "&MEMO", "MEMO"},
+        {"Panel3D1", "", "Options"},
+        {"check1", "Use &BANK", "Use BANK"},
+        {"check3", "Use LOC&KOUTS", "Use LOCKOUTS"},
+        {"check2", "Use &PRIORITY", "Use PRIORITY"},
+        {"SSFrame2", "", "Split transmit"},
+        {"SSPanel1", "", "TX frequency and split mode"},
+        {"Label6", "TX FREQUENCY", "TX FREQUENCY"},
+        {"TX", "27.345", "TX FREQUENCY"},
+        {"Label2", "SPLIT MODE", "SPLIT MODE"},
+        {"SplitSTAT", "DISABLED", "SPLIT MODE"},
+        {"OPTIONsplit1", "NORMAL", "NORMAL"},
+        {"OPTIONsplit2", "S P L I T", "SPLIT"},
+        {"TransmitBTN", "RECEIVING", "RECEIVING"},
+        {"Frame1", "", "Keypad"},
+        {"Combo1", "27.555", "BANK LIST"},
+        {"SSPanel2", "", "Keypad display"},
+        {"KeyPadCAPTION", "", "KEYPAD MODE"},
+        {"TextBuilder1", "", "KEYPAD ENTRY"},
+        {"GroupChannel", "128", "BANK SLOT"},
+        {"Text10", "BANK 1", "BANK"},
+        {"TB1", "1", "1"},
+        {"TB3", "3", "3"},
+        {"TB5", "5", "5"},
+        {"TB7", "7", "7"},
+        {"TBdot", ".", "."},
+        {"TB0", "0", "0"},
+        {"TBclr", "CLR", "CLR"},
+        {"EnterBTN", "ENTER", "ENTER"},
+        {"RecallBTN", "RECALL", "RECALL"},
+        {"BANKbtn", "BANK", "BANK"},
+        {"TXbtn", "TX", "TX"},
+        {"TBenter", "RX", "RX"},
+        {"StoreBTN", "STORE", "STORE"},
+        {"AddComboBTN", "INSERT", "INSERT"},
+        {"deleteBTN", "DELETE", "DELETE"},
+        {"ImportBTN", "IMPORT", "IMPORT"},
+        {"ALLclrBTN", "CANCEL", "CANCEL"},
+        {"SSFrame3", "", ""},
     };
     for (const Row& r : rows)
-        QTest::newRow(r.name) << r.left << r.top << r.width << r.height << QString::fromLatin1(r.text)
-                              << QString::fromLatin1(r.spoken);
+        QTest::newRow(r.name) << QString::fromLatin1(r.text) << QString::fromLatin1(r.spoken);
 }
 
-void MainWindowTest::controlAtItsPlaceWithItsText() {
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
+void MainWindowTest::controlShowsItsText() {
     QFETCH(QString, text);
     QFETCH(QString, spoken);
     QWidget* w = rig->find(QTest::currentDataTag());
     QVERIFY2(w, QTest::currentDataTag());
-    QCOMPARE(w->geometry(), twipsRect(left, top, width, height));
     QCOMPARE(shownText(w), text);
     if (!spoken.isEmpty())
         QCOMPARE(w->accessibleName(), spoken);
+}
+
+void MainWindowTest::layoutTablesHoldTheWindow_data() {
+    QTest::addColumn<int>("table");
+    for (std::size_t i = 0; i < ui::layout::kAll.size(); ++i)
+        QTest::newRow(std::string(ui::layout::kAll[i].container).c_str()) << static_cast<int>(i);
+}
+
+// Each table is what the window shows: its controls are the container's named children, each at its place,
+// named for assistive technology, inside the container unless the table says it is clipped, and two
+// overlap exactly where the table says so.
+void MainWindowTest::layoutTablesHoldTheWindow() {
+    QFETCH(int, table);
+    const ui::Layout& layout = ui::layout::kAll[static_cast<std::size_t>(table)];
+    auto* container = rig->find(std::string(layout.container).c_str());
+    QVERIFY(container);
+    const QRect area = layout.width > 0 ? twipsRect(0, 0, layout.width, layout.height) : container->rect();
+
+    QStringList names;
+    QList<QWidget*> controls;
+    for (const ui::Spot& s : layout.spots) {
+        const QString name = QString::fromLatin1(s.name.data(), static_cast<qsizetype>(s.name.size()));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names << name;
+        auto* w = container->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->geometry(), twipsRect(s.left, s.top, s.width, s.height));
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(name));
+        QVERIFY2(area.contains(w->geometry()) != s.clipped, qPrintable(name));
+        controls << w;
+    }
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")))
+            QVERIFY2(names.contains(child->objectName()), qPrintable(child->objectName()));
+
+    auto marks = [&](std::size_t a, std::size_t b) {
+        const QStringList listed =
+            QString::fromLatin1(layout.spots[a].overlaps.data(),
+                                static_cast<qsizetype>(layout.spots[a].overlaps.size()))
+                .split(u' ', Qt::SkipEmptyParts);
+        return listed.contains(names[static_cast<qsizetype>(b)]);
+    };
+    for (std::size_t a = 0; a < layout.spots.size(); ++a)
+        for (std::size_t b = a + 1; b < layout.spots.size(); ++b) {
+            const bool overlap = controls[static_cast<qsizetype>(a)]->geometry().intersects(
+                controls[static_cast<qsizetype>(b)]->geometry());
+            QVERIFY2(overlap == (marks(a, b) || marks(b, a)),
+                     qPrintable(names[static_cast<qsizetype>(a)] + u' ' + names[static_cast<qsizetype>(b)]));
+        }
 }
 
 void MainWindowTest::looksOfTheDisplay() {
@@ -601,7 +642,8 @@ void MainWindowTest::remoteControlShowsInTheWindowMenu() {
     QVERIFY(item);
     // After everything else of the menu, the board's item included.
     QCOMPARE(window->actions().last(), item);
-    QVERIFY(window->actions().indexOf(item) > window->actions().indexOf(rig->window.findChild<QAction*>("BoardMEN")));
+    QVERIFY(window->actions().indexOf(item) >
+            window->actions().indexOf(rig->window.findChild<QAction*>("BoardMEN")));
     const QString where = QStringLiteral("127.0.0.1:%1").arg(server.port());
     QCOMPARE(item->text(), QStringLiteral("Remote control on %1, no clients").arg(where));
     QTcpSocket client;
@@ -620,9 +662,10 @@ void MainWindowTest::remoteControlBeyondThisMachineSaysWhoCanReachIt() {
     rig->window.showRemote(server);
     auto* item = rig->window.findChild<QAction*>("RemoteMEN");
     QVERIFY(item);
-    QCOMPARE(item->text(), QStringLiteral("Remote control on 0.0.0.0:%1, no clients: anyone at 0.0.0.0/0 can tune "
-                                          "the radio: no password is set")
-                               .arg(server.port()));
+    QCOMPARE(item->text(),
+             QStringLiteral("Remote control on 0.0.0.0:%1, no clients: anyone at 0.0.0.0/0 can tune "
+                            "the radio: no password is set")
+                 .arg(server.port()));
 }
 
 #include "tst_mainwindow.moc"
