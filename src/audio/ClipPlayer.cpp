@@ -16,7 +16,7 @@ bool ClipPlayer::play(const std::filesystem::path& clip, std::string& error) {
     SF_INFO info{};
     SNDFILE* file = sf_open(clip.c_str(), SFM_READ, &info);
     if (!file) {
-        error = "cannot read the clip " + clip.string() + ": " + sf_strerror(nullptr);
+        error = "Cannot read the clip " + clip.string() + ": " + sf_strerror(nullptr);
         return false;
     }
     const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(info.samplerate),
@@ -26,7 +26,7 @@ bool ClipPlayer::play(const std::filesystem::path& clip, std::string& error) {
         pa_simple_new(nullptr, "QLM", PA_STREAM_PLAYBACK, nullptr, "Clip", &spec, nullptr, nullptr, &code);
     if (!stream) {
         sf_close(file);
-        error = std::string("cannot play through the sound server: ") + pa_strerror(code);
+        error = std::string("Cannot play through the sound server: ") + pa_strerror(code);
         return false;
     }
     rate_ = std::max(1, info.samplerate);

@@ -39,10 +39,13 @@ std::size_t RigDesk::carryOut(Controller& controller) {
 }
 
 void RigDesk::publish(const Controller& controller) {
+    // Only this thread replaces the snapshot, so it compares without the lock: an idle tick takes none.
     const RigSnapshot now = RigSnapshot::of(controller);
+    if (*snapshot_ == now)
+        return;
+    auto changed = std::make_shared<const RigSnapshot>(now);
     const std::lock_guard lock(mutex_);
-    if (*snapshot_ != now)
-        snapshot_ = std::make_shared<const RigSnapshot>(now);
+    snapshot_ = std::move(changed);
 }
 
 } // namespace qlm::remote

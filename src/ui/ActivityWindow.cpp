@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -226,8 +225,8 @@ bool ActivityWindow::playRow(int row) {
     std::string error;
     if (hit.clip.empty())
         error = "This hit has no clip.";
-    else if (!player_->play(hit.clip, error))
-        error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    else
+        player_->play(hit.clip, error);
     if (!error.empty()) {
         position_->setText(QString::fromStdString(error));
         showPlayback();

@@ -17,6 +17,28 @@ std::string contents(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Starts the program on the folder's settings and data, lets it run for waitMs to reach a box on a loaded
+// machine, and sends the signal. True when the program ended within 10 s; otherwise it is killed.
+bool endsOnSignal(QProcess& qlm, const qlm::test::TempDir& dir, const QStringList& arguments, int waitMs,
+                  int signal) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir.path() / "config").string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString((dir.path() / "data").string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    qlm.setProcessEnvironment(env);
+    qlm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    qlm.start(QStringLiteral(QLM_PROGRAM), arguments);
+    if (!qlm.waitForStarted(10000))
+        return false;
+    QTest::qWait(waitMs);
+    ::kill(static_cast<pid_t>(qlm.processId()), signal);
+    if (qlm.waitForFinished(10000))
+        return true;
+    qlm.kill();
+    qlm.waitForFinished(5000);
+    return false;
+}
+
 } // namespace
 
 class StopDuringLoadTest : public QObject {
@@ -45,25 +67,9 @@ private slots:
         const auto ini = config / "QLM4.INI";
         std::ofstream(ini) << before;
 
+        // 3 s reach the boxes on a loaded machine; a signal that comes earlier must end the program too.
         QProcess qlm;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir.path() / "config").string()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString((dir.path() / "data").string()));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        qlm.setProcessEnvironment(env);
-        qlm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        qlm.start(QStringLiteral(QLM_PROGRAM), {});
-        QVERIFY(qlm.waitForStarted(10000));
-        // Long enough to reach the boxes on a loaded machine; a signal that comes earlier must end the
-        // program too.
-        QTest::qWait(3000);
-        ::kill(static_cast<pid_t>(qlm.processId()), signal);
-        const bool ended = qlm.waitForFinished(10000);
-        if (!ended) {
-            qlm.kill();
-            qlm.waitForFinished(5000);
-        }
-        QVERIFY2(ended, "the program kept running after the signal");
+        QVERIFY2(endsOnSignal(qlm, dir, {}, 3000, signal), "the program kept running after the signal");
         QCOMPARE(contents(ini), before);
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(config))
@@ -106,22 +112,7 @@ private slots:
         std::ofstream(ini) << before;
 
         QProcess qlm;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir.path() / "config").string()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString((dir.path() / "data").string()));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        qlm.setProcessEnvironment(env);
-        qlm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        qlm.start(QStringLiteral(QLM_PROGRAM), arguments);
-        QVERIFY(qlm.waitForStarted(10000));
-        QTest::qWait(4000); // to the box, on a loaded machine
-        ::kill(static_cast<pid_t>(qlm.processId()), SIGTERM);
-        const bool ended = qlm.waitForFinished(10000);
-        if (!ended) {
-            qlm.kill();
-            qlm.waitForFinished(5000);
-        }
-        QVERIFY2(ended, "the program kept running after the signal");
+        QVERIFY2(endsOnSignal(qlm, dir, arguments, 4000, SIGTERM), "the program kept running after the signal");
         QCOMPARE(qlm.exitStatus(), QProcess::NormalExit);
         QCOMPARE(qlm.exitCode(), 0);
         QCOMPARE(contents(ini), before);
