@@ -65,7 +65,7 @@ InstanceLock::InstanceLock(const fs::path& settingsFile) : path_(lockFile(settin
             return;
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)
-                problem_ = "The settings file " + settingsFile.string() + " is in use by " +
+                error_ = "The settings file " + settingsFile.string() + " is in use by " +
                            holderText(holderPid(fd_)) + "; only one QLM may run on a settings file.";
             ::close(fd_);
             fd_ = -1;

@@ -20,9 +20,9 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Another process holds the lock.
-    bool refused() const { return !problem_.empty(); }
+    bool refused() const { return !error_.empty(); }
     // With refused(): one sentence naming the settings file and the process that holds it.
-    const std::string& problem() const { return problem_; }
+    const std::string& error() const { return error_; }
 
     // settingsFile + ".lock".
     static std::filesystem::path lockFile(const std::filesystem::path& settingsFile);
@@ -30,7 +30,7 @@ public:
 private:
     std::filesystem::path path_;
     int fd_ = -1;
-    std::string problem_;
+    std::string error_;
 };
 
 } // namespace qlm

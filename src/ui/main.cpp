@@ -53,13 +53,13 @@ int showTemplate() {
 // A second QLM on the same settings file ends at once, writing nothing. The window says so in a box as
 // well: started from a menu, it has no terminal. Every capability goes before the toolkit runs.
 int refuseSecondInstance(const qlm::InstanceLock& lock, bool window, int argc, char* argv[]) {
-    std::fprintf(stderr, "qlm: %s\n", lock.problem().c_str());
+    std::fprintf(stderr, "qlm: %s\n", lock.error().c_str());
     if (!window)
         return 1;
     std::string error;
     qlm::dropAllCapabilities(error);
     QApplication app(argc, argv);
-    QMessageBox::critical(nullptr, QStringLiteral("QLM"), QString::fromStdString(lock.problem()));
+    QMessageBox::critical(nullptr, QStringLiteral("QLM"), QString::fromStdString(lock.error()));
     return 1;
 }
 

@@ -25,14 +25,14 @@ TEST(InstanceLock, OneHolderPerSettingsFileNamedToTheSecond) {
     const fs::path settings = dir.file("config/qlm/QLM4.INI");
     const std::string pid = std::to_string(::getpid());
     std::optional<InstanceLock> first(settings);
-    ASSERT_FALSE(first->refused()) << first->problem();
+    ASSERT_FALSE(first->refused()) << first->error();
     EXPECT_EQ(contents(InstanceLock::lockFile(settings)), pid + "\n");
 
     // flock conflicts between two opens of the file even in one process, as between two programs.
     const InstanceLock second(settings);
     ASSERT_TRUE(second.refused());
-    EXPECT_NE(second.problem().find(settings.string()), std::string::npos) << second.problem();
-    EXPECT_NE(second.problem().find("process " + pid + " ("), std::string::npos) << second.problem();
+    EXPECT_NE(second.error().find(settings.string()), std::string::npos) << second.error();
+    EXPECT_NE(second.error().find("process " + pid + " ("), std::string::npos) << second.error();
     EXPECT_EQ(contents(InstanceLock::lockFile(settings)), pid + "\n") << "the refused one wrote";
     EXPECT_FALSE(fs::exists(settings));
 
@@ -42,7 +42,7 @@ TEST(InstanceLock, OneHolderPerSettingsFileNamedToTheSecond) {
     first.reset();
     EXPECT_FALSE(fs::exists(InstanceLock::lockFile(settings))) << "the holder leaves its file behind";
     const InstanceLock third(settings);
-    EXPECT_FALSE(third.refused()) << third.problem();
+    EXPECT_FALSE(third.refused()) << third.error();
 }
 
 TEST(InstanceLock, AFileLeftByACrashBlocksNothing) {
@@ -50,7 +50,7 @@ TEST(InstanceLock, AFileLeftByACrashBlocksNothing) {
     const fs::path settings = dir.file("QLM4.INI");
     dir.write("QLM4.INI.lock", "4194304\n");
     const InstanceLock lock(settings);
-    EXPECT_FALSE(lock.refused()) << lock.problem();
+    EXPECT_FALSE(lock.refused()) << lock.error();
     EXPECT_EQ(contents(InstanceLock::lockFile(settings)), std::to_string(::getpid()) + "\n");
 }
 
